@@ -21,7 +21,7 @@ struct LineSpan
 {
     OCRTextLine line;
     qsizetype utf16Start = 0; // where the line's text begins in the aggregated text
-    qsizetype utf16End = 0;   // just past it
+    qsizetype utf16End = 0; // just past it
     bool operator==(const LineSpan &) const = default;
 };
 
@@ -71,7 +71,8 @@ std::optional<ClickTarget> clickTarget(const QPointF &pixelPoint, const std::vec
 // ---- Finding clean-up ---------------------------------------------------------------------------
 
 std::vector<DetectedSensitiveItem> deduplicateByOverlap(const std::vector<DetectedSensitiveItem> &items);
-std::vector<DetectedSensitiveItem> mergeAdjacentItems(const std::vector<DetectedSensitiveItem> &items, double gap);
+std::vector<DetectedSensitiveItem> mergeAdjacentItems(
+    const std::vector<DetectedSensitiveItem> &items, double gap);
 // The merged finding of two fragments of one match (`union` is a keyword, hence the name).
 DetectedSensitiveItem unionOf(const DetectedSensitiveItem &first, const DetectedSensitiveItem &second);
 std::vector<DetectedSensitiveItem> carryOverEnabledStates(const std::vector<DetectedSensitiveItem> &from,
@@ -91,7 +92,8 @@ struct SemanticSuggestion
     QString text;
     QString reason;
 };
-std::vector<DetectedSensitiveItem> itemsFromSemanticSuggestions(const std::vector<SemanticSuggestion> &suggestions,
-    const std::vector<OCRTextLine> &lines, const std::vector<DetectedSensitiveItem> &existing);
+std::vector<DetectedSensitiveItem> itemsFromSemanticSuggestions(
+    const std::vector<SemanticSuggestion> &suggestions, const std::vector<OCRTextLine> &lines,
+    const std::vector<DetectedSensitiveItem> &existing);
 
 } // namespace DetectionEngine

@@ -47,17 +47,23 @@ struct VisionScene
 enum class RedactCategory : std::uint8_t { devSecret, chinesePII, generalPII, network, custom };
 
 namespace RedactCategories {
-inline constexpr std::array<RedactCategory, 5> allCases = {RedactCategory::devSecret, RedactCategory::chinesePII,
-    RedactCategory::generalPII, RedactCategory::network, RedactCategory::custom};
+inline constexpr std::array<RedactCategory, 5> allCases = { RedactCategory::devSecret,
+    RedactCategory::chinesePII, RedactCategory::generalPII, RedactCategory::network, RedactCategory::custom };
 }
 
 QString toRawValue(RedactCategory category);
 std::optional<RedactCategory> redactCategoryFromRawValue(const QString &raw);
 // A category identifies itself by its raw value.
-inline QString id(RedactCategory category) { return toRawValue(category); }
+inline QString id(RedactCategory category)
+{
+    return toRawValue(category);
+}
 QString displayName(RedactCategory category);
 // Encoding is the raw value; decoding fails (nothing) on any other string.
-inline QString encode(RedactCategory category) { return toRawValue(category); }
+inline QString encode(RedactCategory category)
+{
+    return toRawValue(category);
+}
 inline std::optional<RedactCategory> decodeRedactCategory(const QString &raw)
 {
     return redactCategoryFromRawValue(raw);
@@ -128,21 +134,27 @@ struct DetectedSensitiveItem
 enum class MaskStyle : std::uint8_t { solid, blur, pixelate, synthetic };
 
 namespace MaskStyles {
-inline constexpr std::array<MaskStyle, 4> allCases = {
-    MaskStyle::solid, MaskStyle::blur, MaskStyle::pixelate, MaskStyle::synthetic};
+inline constexpr std::array<MaskStyle, 4> allCases
+    = { MaskStyle::solid, MaskStyle::blur, MaskStyle::pixelate, MaskStyle::synthetic };
 }
 
 QString toRawValue(MaskStyle style);
 std::optional<MaskStyle> maskStyleFromRawValue(const QString &raw);
-inline QString id(MaskStyle style) { return toRawValue(style); }
+inline QString id(MaskStyle style)
+{
+    return toRawValue(style);
+}
 
 enum class RedactionStrength : std::uint8_t { light, standard, strong };
 
 namespace RedactionStrengths {
-inline constexpr std::array<RedactionStrength, 3> allCases = {
-    RedactionStrength::light, RedactionStrength::standard, RedactionStrength::strong};
+inline constexpr std::array<RedactionStrength, 3> allCases
+    = { RedactionStrength::light, RedactionStrength::standard, RedactionStrength::strong };
 }
 
 QString toRawValue(RedactionStrength strength);
 std::optional<RedactionStrength> redactionStrengthFromRawValue(const QString &raw);
-inline QString id(RedactionStrength strength) { return toRawValue(strength); }
+inline QString id(RedactionStrength strength)
+{
+    return toRawValue(strength);
+}

@@ -59,10 +59,11 @@ public:
     // --- Names and synthetic texts ---------------------------------------------------------------
     // Person and organisation names found by the name tagger, in tagger order; tokens that overlap one
     // of `existingRanges` are skipped.
-    static std::vector<RuleMatch> findNLPMatches(const QString &text, const std::vector<TextRange> &existingRanges,
-        const AllowedCategories &allowedCategories);
+    static std::vector<RuleMatch> findNLPMatches(const QString &text,
+        const std::vector<TextRange> &existingRanges, const AllowedCategories &allowedCategories);
     // The replacement text that the synthetic mask style draws over a match of `ruleId`.
-    static QString generateSynthetic(const QString &text, const QString &ruleId, bool preserveOriginalFragments);
+    static QString generateSynthetic(
+        const QString &text, const QString &ruleId, bool preserveOriginalFragments);
 
     // Shannon entropy in bits per character (characters are grapheme clusters).
     static double calculateShannonEntropy(const QString &text);

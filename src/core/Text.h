@@ -49,16 +49,25 @@ QString suffixCharacters(QStringView text, qsizetype count);
 char32_t firstScalar(QStringView text);
 
 // Unicode properties of a scalar.
-bool isAlphabetic(char32_t scalar);           // Alphabetic
-bool isNumeric(char32_t scalar);              // Numeric_Type other than None
-bool isWhiteSpace(char32_t scalar);           // White_Space
-bool isSpaceSeparator(char32_t scalar);       // general category Zs
-bool isUppercase(char32_t scalar);            // Uppercase
+bool isAlphabetic(char32_t scalar); // Alphabetic
+bool isNumeric(char32_t scalar); // Numeric_Type other than None
+bool isWhiteSpace(char32_t scalar); // White_Space
+bool isSpaceSeparator(char32_t scalar); // general category Zs
+bool isUppercase(char32_t scalar); // Uppercase
 
 // The same tests on a character, which takes the class of its first scalar.
-inline bool isLetter(QStringView character) { return isAlphabetic(firstScalar(character)); }
-inline bool isNumber(QStringView character) { return isNumeric(firstScalar(character)); }
-inline bool isWhiteSpaceCharacter(QStringView character) { return isWhiteSpace(firstScalar(character)); }
+inline bool isLetter(QStringView character)
+{
+    return isAlphabetic(firstScalar(character));
+}
+inline bool isNumber(QStringView character)
+{
+    return isNumeric(firstScalar(character));
+}
+inline bool isWhiteSpaceCharacter(QStringView character)
+{
+    return isWhiteSpace(firstScalar(character));
+}
 
 // Any scalar of the text has White_Space.
 bool containsWhiteSpace(QStringView text);
@@ -72,8 +81,7 @@ QString trimmedWhitespaceAndNewlines(QStringView text);
 QString lowercased(QStringView text);
 
 // Calls f(scalar) for every Unicode scalar of the text; a lone surrogate is passed as it stands.
-template <typename F>
-void forEachScalar(QStringView text, F &&f)
+template <typename F> void forEachScalar(QStringView text, F &&f)
 {
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
