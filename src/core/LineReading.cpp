@@ -1,34 +1,200 @@
 #include "LineReading.h"
 
 #include <algorithm>
-#include <tuple>
+#include <cmath>
 
 #include "Text.h"
 
 namespace LineReading {
 namespace {
 
+// Share of the advances that must lie within kPitchTolerance of the median for a monospaced line.
+constexpr double kMonospacedShare = 0.75;
+constexpr double kPitchTolerance = 0.15;
+constexpr int kMinAdvancesForGrid = 4;
+constexpr double kGridTolerance = 0.3;
+// A space between two glyphs of a wide script (hangul; Han and kana take none) leaves a blank run of at
+// least this share of their advance; the recognizer breaks words between nearly all of them.
+constexpr double kWideSpaceRatio = 0.28;
+// The middle of a cell, in pitches either side of its centre, where a lost mark is looked for.
+constexpr double kCellCore = 0.3;
+// Marks about the baseline (underscore, full stop, comma) reach no higher than this share of the line's
+// height above it; an underscore covers most of the gap it lies in.
+constexpr double kLowMarkHeight = 0.2;
+constexpr double kUnderscoreCover = 0.5;
+
 bool isLatinGlyph(QStringView glyph)
 {
     return glyph.size() == 1 && glyph[0].unicode() > 0x20 && glyph[0].unicode() < 0x7F;
 }
 
-double medianLatinAdvance(const Line &line)
+struct Placed
 {
-    std::vector<double> advances;
-    for (const Word &word : line.words) {
-        for (std::size_t i = 1; i < word.glyphs.size(); ++i) {
-            const Glyph &previous = word.glyphs[i - 1];
-            const Glyph &current = word.glyphs[i];
-            if (isLatinGlyph(previous.text) && isLatinGlyph(current.text))
-                advances.push_back(current.box.center().x() - previous.box.center().x());
-        }
+    const Glyph *glyph;
+    std::size_t word;
+};
+
+std::vector<Placed> placedGlyphs(const Line &line)
+{
+    std::vector<Placed> glyphs;
+    for (std::size_t w = 0; w < line.words.size(); ++w) {
+        for (const Glyph &glyph : line.words[w].glyphs)
+            glyphs.push_back(Placed { &glyph, w });
     }
-    if (advances.empty())
+    return glyphs;
+}
+
+// Distances between the centres of neighbouring Latin glyphs of a word.
+std::vector<double> latinAdvances(const std::vector<Placed> &glyphs, const std::vector<double> &centres)
+{
+    std::vector<double> result;
+    for (std::size_t i = 0; i + 1 < glyphs.size(); ++i) {
+        if (glyphs[i].word == glyphs[i + 1].word && isLatinGlyph(glyphs[i].glyph->text)
+            && isLatinGlyph(glyphs[i + 1].glyph->text))
+            result.push_back(centres[i + 1] - centres[i]);
+    }
+    return result;
+}
+
+std::vector<double> boxCentres(const std::vector<Placed> &glyphs)
+{
+    std::vector<double> centres;
+    for (const Placed &placed : glyphs)
+        centres.push_back(placed.glyph->box.center().x());
+    return centres;
+}
+
+// The middle of the ink inside each glyph's box: the recognizer's boxes are loose and often shifted,
+// the ink is not.
+std::vector<double> inkCentres(const std::vector<Placed> &glyphs, const TextLineFinder::InkProfile &ink)
+{
+    std::vector<double> centres;
+    for (const Placed &placed : glyphs) {
+        const QRectF &box = placed.glyph->box;
+        double sum = 0;
+        int count = 0;
+        for (int x = int(std::ceil(box.left())); x < int(std::ceil(box.right())); ++x) {
+            if (ink.at(x).top >= 0) {
+                sum += x + 0.5;
+                ++count;
+            }
+        }
+        centres.push_back(count > 0 ? sum / count : box.center().x());
+    }
+    return centres;
+}
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
         return 0;
-    std::nth_element(
-        advances.begin(), advances.begin() + std::ptrdiff_t(advances.size() / 2), advances.end());
-    return advances[advances.size() / 2];
+    std::nth_element(values.begin(), values.begin() + std::ptrdiff_t(values.size() / 2), values.end());
+    return values[values.size() / 2];
+}
+
+// Monospaced text sits on a grid: the advances inside words are all about one pitch, and the distances
+// across word gaps are whole numbers of pitches. (Tabular digits of a proportional font pass the first
+// test but not the second: their spaces are narrower than a digit.)
+bool isMonospaced(const std::vector<Placed> &glyphs, const std::vector<double> &centres,
+    const std::vector<double> &advances, double pitch)
+{
+    if (int(advances.size()) < kMinAdvancesForGrid || pitch <= 0)
+        return false;
+    const auto regular = std::count_if(advances.begin(), advances.end(),
+        [&](double advance) { return std::abs(advance - pitch) <= kPitchTolerance * pitch; });
+    if (double(regular) < kMonospacedShare * double(advances.size()))
+        return false;
+    int gaps = 0;
+    int onGrid = 0;
+    for (std::size_t i = 0; i + 1 < glyphs.size(); ++i) {
+        if (glyphs[i].word == glyphs[i + 1].word || !isLatinGlyph(glyphs[i].glyph->text)
+            || !isLatinGlyph(glyphs[i + 1].glyph->text))
+            continue;
+        const double cells = (centres[i + 1] - centres[i]) / pitch;
+        ++gaps;
+        if (std::abs(cells - std::round(cells)) <= kGridTolerance)
+            ++onGrid;
+    }
+    return double(onGrid) >= kMonospacedShare * double(gaps);
+}
+
+enum class Gap { blank, underscore, dot, comma, other };
+
+// The row most glyphs stand on: the most common lowest ink row of the columns.
+int baselineRow(const TextLineFinder::InkProfile &ink)
+{
+    std::vector<int> counts(std::size_t(std::max(1, ink.height)), 0);
+    for (const auto &column : ink.columns) {
+        if (column.bottom >= 0 && column.bottom < ink.height)
+            ++counts[std::size_t(column.bottom)];
+    }
+    return int(std::max_element(counts.begin(), counts.end()) - counts.begin());
+}
+
+// What the ink between image columns `from` and `to` shows: nothing, or marks only about the baseline
+// that the recognizer tends to lose (an underscore covering most of the gap, a full stop or a comma).
+// With `edgesAreNeighbours`, ink touching either end of the range is taken for a part of the
+// neighbouring glyphs (whose boxes are imprecise), unless it is an underscore's.
+Gap classify(
+    const TextLineFinder::InkProfile &ink, int baseline, double from, double to, bool edgesAreNeighbours)
+{
+    const int lowTop = baseline - int(std::ceil(kLowMarkHeight * ink.height));
+    const int commaBottom = baseline + std::max(2, int(std::ceil(0.08 * ink.height)));
+    const int first = int(std::ceil(from));
+    const int end = int(std::ceil(to));
+    if (end <= first)
+        return Gap::blank;
+
+    int low = 0;
+    for (int x = first; x < end; ++x) {
+        const auto column = ink.at(x);
+        if (column.top >= lowTop)
+            ++low;
+    }
+    bool anyHigh = false;
+    for (int x = first; x < end; ++x) {
+        const auto column = ink.at(x);
+        anyHigh = anyHigh || (column.top >= 0 && column.top < lowTop);
+    }
+    if (!anyHigh && low >= kUnderscoreCover * (end - first))
+        return Gap::underscore;
+
+    // Marks standing free of both ends.
+    bool mark = false;
+    int deepest = -1;
+    for (int x = first; x < end;) {
+        if (ink.at(x).top < 0) {
+            ++x;
+            continue;
+        }
+        const int start = x;
+        bool high = false;
+        int bottom = -1;
+        for (; x < end && ink.at(x).top >= 0; ++x) {
+            high = high || ink.at(x).top < lowTop;
+            bottom = std::max(bottom, ink.at(x).bottom);
+        }
+        if (edgesAreNeighbours && (start == first || x == end))
+            continue;
+        if (high)
+            return Gap::other;
+        mark = true;
+        deepest = std::max(deepest, bottom);
+    }
+    if (!mark)
+        return Gap::blank;
+    return deepest > commaBottom ? Gap::comma : Gap::dot;
+}
+
+int widestBlankRun(const TextLineFinder::InkProfile &ink, double from, double to)
+{
+    int widest = 0;
+    int run = 0;
+    for (int x = int(from); x < int(to); ++x) {
+        run = ink.at(x).top < 0 ? run + 1 : 0;
+        widest = std::max(widest, run);
+    }
+    return widest;
 }
 
 QRectF normalized(const QRectF &pixels, QSize imageSize)
@@ -42,58 +208,86 @@ QRectF normalized(const QRectF &pixels, QSize imageSize)
 // Where a reading swaps one glyph for an alternative.
 struct Substitution
 {
-    std::size_t word = 0;
-    std::size_t glyph = 0;
+    std::size_t glyph = 0; // over all words
     std::size_t alternative = 0;
     double cost = 0;
 };
 
-RecognizedText assemble(
-    const Line &line, const std::vector<bool> &inkSpaces, QSize imageSize, const Substitution *substitution)
+RecognizedText assemble(const Line &line, const std::vector<Placed> &glyphs,
+    const std::vector<QString> &separators, QSize imageSize, const Substitution *substitution)
 {
-    const auto glyphText = [&](std::size_t w, std::size_t g) -> const QString & {
-        const Glyph &glyph = line.words[w].glyphs[g];
-        if (substitution && substitution->word == w && substitution->glyph == g)
-            return glyph.alternatives[substitution->alternative].text;
-        return glyph.text;
+    const auto textOf = [&](std::size_t i) -> const QString & {
+        if (substitution && substitution->glyph == i)
+            return glyphs[i].glyph->alternatives[substitution->alternative].text;
+        return glyphs[i].glyph->text;
     };
 
     RecognizedText reading;
-    const Glyph *previous = nullptr;
-    const QString *previousText = nullptr;
-    std::size_t previousWord = 0;
-    for (std::size_t w = 0; w < line.words.size(); ++w) {
-        const Word &word = line.words[w];
-        for (std::size_t g = 0; g < word.glyphs.size(); ++g) {
-            const Glyph &glyph = word.glyphs[g];
-            const QString &text = glyphText(w, g);
-            if (text.isEmpty())
-                continue;
-            if (previous && previousWord != w && w - 1 < inkSpaces.size() && inkSpaces[w - 1]) {
-                const bool unspaced = isUnspacedScript(*previousText) && isUnspacedScript(text);
-                if (!unspaced) {
-                    const double left = previous->box.right();
-                    const QRectF gap(
-                        left, line.box.top(), std::max(0.0, glyph.box.left() - left), line.box.height());
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        const Glyph &glyph = *glyphs[i].glyph;
+        if (i > 0 && i - 1 < separators.size()) {
+            QString separator = separators[i - 1];
+            if (separator == u" " && isUnspacedScript(textOf(i - 1)) && isUnspacedScript(textOf(i)))
+                separator.clear();
+            if (!separator.isEmpty()) {
+                const double left = glyphs[i - 1].glyph->box.right();
+                const double width = std::max(0.0, glyph.box.left() - left) / double(separator.size());
+                for (qsizetype k = 0; k < separator.size(); ++k) {
+                    const QRectF box(left + double(k) * width, line.box.top(), width, line.box.height());
                     const qsizetype at = reading.string.size();
-                    reading.string.append(u' ');
+                    reading.string.append(separator[k]);
                     reading.characterBoxes.push_back(
-                        CharacterBox { TextRange { at, at + 1 }, normalized(gap, imageSize) });
+                        CharacterBox { TextRange { at, at + 1 }, normalized(box, imageSize) });
                 }
             }
-            const qsizetype at = reading.string.size();
-            reading.string.append(text);
-            reading.characterBoxes.push_back(
-                CharacterBox { TextRange { at, reading.string.size() }, normalized(glyph.box, imageSize) });
-            previous = &glyph;
-            previousText = &text;
-            previousWord = w;
         }
+        const qsizetype at = reading.string.size();
+        reading.string.append(textOf(i));
+        reading.characterBoxes.push_back(
+            CharacterBox { TextRange { at, reading.string.size() }, normalized(glyph.box, imageSize) });
     }
     return reading;
 }
 
+bool isMonospacedLine(const Line &line)
+{
+    const std::vector<Placed> glyphs = placedGlyphs(line);
+    const std::vector<double> centres = boxCentres(glyphs);
+    const std::vector<double> latin = latinAdvances(glyphs, centres);
+    return isMonospaced(glyphs, centres, latin, median(latin));
+}
+
 } // namespace
+
+void normalizePunctuation(Line &line)
+{
+    static const QString fullWidth = QStringLiteral("，：；（）！？");
+    static const QString ascii = QStringLiteral(",:;()!?");
+    static const QString doubleQuotes = QStringLiteral("“”„‟″");
+    static const QString singleQuotes = QStringLiteral("‘’‚‛′");
+    const bool monospaced = isMonospacedLine(line);
+    std::vector<Glyph *> glyphs;
+    for (Word &word : line.words) {
+        for (Glyph &glyph : word.glyphs)
+            glyphs.push_back(&glyph);
+    }
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        QString &text = glyphs[i]->text;
+        if (text.size() != 1)
+            continue;
+        const qsizetype wide = fullWidth.indexOf(text[0]);
+        if (wide >= 0) {
+            const bool besideUnspaced = (i > 0 && isUnspacedScript(glyphs[i - 1]->text))
+                || (i + 1 < glyphs.size() && isUnspacedScript(glyphs[i + 1]->text));
+            if (!besideUnspaced)
+                text = ascii[wide];
+        } else if (monospaced && doubleQuotes.contains(text[0])) {
+            text = QStringLiteral("\"");
+        } else if (monospaced && singleQuotes.contains(text[0])) {
+            text = QStringLiteral("'");
+        }
+    }
+}
 
 double Line::confidence() const
 {
@@ -110,6 +304,8 @@ QString Line::plainText() const
 {
     QString text;
     for (const Word &word : words) {
+        if (word.glyphs.empty())
+            continue;
         if (!text.isEmpty())
             text.append(u' ');
         for (const Glyph &glyph : word.glyphs)
@@ -132,67 +328,117 @@ bool isUnspacedScript(QStringView glyph)
         || (c >= 0x20000 && c <= 0x3FFFF); // Han supplementary planes
 }
 
-std::vector<bool> inkSpaces(
-    const Line &line, const std::vector<bool> &inkColumns, int inkOrigin, double spaceRatio)
+std::vector<QString> separators(const Line &line, const TextLineFinder::InkProfile &ink, double spaceRatio)
 {
-    std::vector<bool> spaces;
-    if (line.words.size() < 2)
-        return spaces;
-    double advance = medianLatinAdvance(line);
-    if (advance <= 0)
-        advance = 0.5 * line.box.height();
-    const double minimumBlank = spaceRatio * advance;
-
-    const Word *previousWord = nullptr;
-    for (const Word &word : line.words) {
-        if (word.glyphs.empty())
-            continue;
-        if (!previousWord) {
-            previousWord = &word;
-            continue;
-        }
-        const double from = previousWord->glyphs.back().box.center().x();
-        const double to = word.glyphs.front().box.center().x();
-        int widest = 0;
-        int run = 0;
-        for (int x = int(from); x < int(to); ++x) {
-            const int i = x - inkOrigin;
-            const bool blank = i >= 0 && i < int(inkColumns.size()) && !inkColumns[std::size_t(i)];
-            run = blank ? run + 1 : 0;
-            widest = std::max(widest, run);
-        }
-        spaces.push_back(widest >= minimumBlank);
-        previousWord = &word;
+    const std::vector<Placed> glyphs = placedGlyphs(line);
+    std::vector<QString> result;
+    if (glyphs.size() < 2)
+        return result;
+    const std::vector<double> centres = inkCentres(glyphs, ink);
+    const std::vector<double> latin = latinAdvances(glyphs, centres);
+    const double measured = median(latin);
+    const bool monospaced = isMonospaced(glyphs, centres, latin, measured);
+    const double pitch = measured > 0 ? measured : 0.5 * line.box.height();
+    // Wide scripts (Han, kana, hangul) are measured against their own advance; the recognizer makes a
+    // word of nearly every such glyph, so neighbours across word breaks count too.
+    std::vector<double> wideAdvances;
+    for (std::size_t i = 0; i + 1 < glyphs.size(); ++i) {
+        if (!isLatinGlyph(glyphs[i].glyph->text) && !isLatinGlyph(glyphs[i + 1].glyph->text))
+            wideAdvances.push_back(centres[i + 1] - centres[i]);
     }
-    return spaces;
+    const double widePitch = median(wideAdvances);
+    const int baseline = baselineRow(ink);
+
+    for (std::size_t i = 0; i + 1 < glyphs.size(); ++i) {
+        const Glyph &left = *glyphs[i].glyph;
+        const Glyph &right = *glyphs[i + 1].glyph;
+        const bool sameWord = glyphs[i].word == glyphs[i + 1].word;
+        QString separator = sameWord ? QString() : QStringLiteral(" ");
+        const double from = centres[i];
+        const double to = centres[i + 1];
+
+        if (monospaced && isLatinGlyph(left.text) && isLatinGlyph(right.text)) {
+            const long cells = std::lround((to - from) / pitch);
+            if (cells <= 1) {
+                separator.clear();
+            } else {
+                QString between;
+                bool understood = true;
+                for (long cell = 1; cell < cells && understood; ++cell) {
+                    const double centre = from + double(cell) * pitch;
+                    switch (classify(
+                        ink, baseline, centre - kCellCore * pitch, centre + kCellCore * pitch, false)) {
+                    case Gap::blank:
+                        if (!between.endsWith(u' '))
+                            between.append(u' ');
+                        break;
+                    case Gap::underscore:
+                        // An underscore the recognizer did read spreads over its neighbour cells.
+                        if (left.text != u"_" && right.text != u"_")
+                            between.append(u'_');
+                        break;
+                    case Gap::dot:
+                        between.append(u'.');
+                        break;
+                    case Gap::comma:
+                        between.append(u',');
+                        break;
+                    case Gap::other:
+                        understood = false;
+                        break;
+                    }
+                }
+                // A space the recognizer did not see is added only for cells blank from edge to edge.
+                bool emptyCells = true;
+                for (long cell = 1; cell < cells; ++cell) {
+                    const double centre = from + double(cell) * pitch;
+                    emptyCells = emptyCells
+                        && widestBlankRun(ink, centre - 0.45 * pitch, centre + 0.45 * pitch)
+                            >= int(0.9 * pitch) - 1;
+                }
+                if (understood && !(sameWord && between.trimmed().isEmpty() && !emptyCells))
+                    separator = between;
+            }
+        } else if (sameWord) {
+            // A full stop or comma the recognizer lost inside a word (a file name, a host).
+            const Gap gap = classify(ink, baseline, left.box.right(), right.box.left(), true);
+            if (gap == Gap::dot || gap == Gap::comma)
+                separator = QString(gap == Gap::dot ? u'.' : u',');
+        } else {
+            const Gap gap = classify(ink, baseline, left.box.right(), right.box.left(), true);
+            const bool wide = widePitch > 0 && !isLatinGlyph(left.text) && !isLatinGlyph(right.text);
+            const bool spaced
+                = widestBlankRun(ink, from, to) >= (wide ? kWideSpaceRatio * widePitch : spaceRatio * pitch);
+            if (gap == Gap::underscore && right.box.left() - left.box.right() >= 0.3 * pitch
+                && left.text != u"_" && right.text != u"_")
+                separator = QStringLiteral("_");
+            else if (gap == Gap::dot || gap == Gap::comma)
+                separator
+                    = QString(gap == Gap::dot ? u'.' : u',') + (spaced ? QStringLiteral(" ") : QString());
+            else if (!spaced)
+                separator.clear();
+        }
+        result.push_back(separator);
+    }
+    return result;
 }
 
-std::vector<RecognizedText> readings(const Line &line, const std::vector<bool> &inkSpaces, QSize imageSize,
-    double maxCost, std::size_t maxCount)
+std::vector<RecognizedText> readings(const Line &line, const std::vector<QString> &separators,
+    QSize imageSize, double maxCost, std::size_t maxCount)
 {
+    const std::vector<Placed> glyphs = placedGlyphs(line);
     std::vector<RecognizedText> result;
-    if (maxCount == 0)
+    if (maxCount == 0 || glyphs.empty())
         return result;
-    // Empty words (no glyphs) take no gap of their own.
-    Line compact { line.box, {} };
-    for (const Word &word : line.words) {
-        if (!word.glyphs.empty())
-            compact.words.push_back(word);
-    }
-    result.push_back(assemble(compact, inkSpaces, imageSize, nullptr));
-    if (result.front().string.isEmpty())
-        return {};
+    result.push_back(assemble(line, glyphs, separators, imageSize, nullptr));
 
     std::vector<Substitution> substitutions;
-    for (std::size_t w = 0; w < compact.words.size(); ++w) {
-        const auto &glyphs = compact.words[w].glyphs;
-        for (std::size_t g = 0; g < glyphs.size(); ++g) {
-            for (std::size_t a = 0; a < glyphs[g].alternatives.size(); ++a) {
-                const Alternative &alternative = glyphs[g].alternatives[a];
-                if (alternative.cost <= maxCost && !alternative.text.isEmpty()
-                    && alternative.text != glyphs[g].text)
-                    substitutions.push_back(Substitution { w, g, a, alternative.cost });
-            }
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        const Glyph &glyph = *glyphs[i].glyph;
+        for (std::size_t a = 0; a < glyph.alternatives.size(); ++a) {
+            const Alternative &alternative = glyph.alternatives[a];
+            if (alternative.cost <= maxCost && !alternative.text.isEmpty() && alternative.text != glyph.text)
+                substitutions.push_back(Substitution { i, a, alternative.cost });
         }
     }
     std::stable_sort(substitutions.begin(), substitutions.end(),
@@ -200,7 +446,7 @@ std::vector<RecognizedText> readings(const Line &line, const std::vector<bool> &
     for (const Substitution &substitution : substitutions) {
         if (result.size() >= maxCount)
             break;
-        RecognizedText reading = assemble(compact, inkSpaces, imageSize, &substitution);
+        RecognizedText reading = assemble(line, glyphs, separators, imageSize, &substitution);
         const bool known = std::any_of(result.begin(), result.end(),
             [&](const RecognizedText &r) { return r.string == reading.string; });
         if (!known)

@@ -7,11 +7,14 @@
 #include <QString>
 #include <QStringView>
 
+#include "TextLineFinder.h"
 #include "TextObservation.h"
 
 // A recognised line as the recognizer located it (words of glyphs with their boxes and alternative
-// choices), and how it becomes the candidate readings of a text observation: which gaps between words
-// are real spaces, and which alternative glyphs are close enough to the best to form another reading.
+// choices), and how it becomes the candidate readings of a text observation: what really separates two
+// neighbouring glyphs (nothing, a space, an underscore), judged from the ink rather than from the
+// recognizer's word breaks, and which alternative glyphs are close enough to the best to form another
+// reading.
 namespace LineReading {
 
 struct Alternative
@@ -48,17 +51,26 @@ struct Line
 // scripts carries no spaces between characters (Korean does, and is not counted here).
 bool isUnspacedScript(QStringView glyph);
 
-// Per gap between two words of the line: whether the ink shows a real space there. A gap counts when
-// the widest blank run of columns between the two neighbouring glyphs reaches `spaceRatio` of the
-// line's median advance of Latin glyphs. `inkColumns` covers the image columns from `inkOrigin` on.
-std::vector<bool> inkSpaces(
-    const Line &line, const std::vector<bool> &inkColumns, int inkOrigin, double spaceRatio = 0.45);
+// Punctuation as it stands on the screen: full-width commas, colons and brackets read inside Latin text
+// become their ASCII forms, and on a monospaced line (code, terminals, where quotes are drawn straight)
+// curly quotes become straight ones.
+void normalizePunctuation(Line &line);
+
+// What stands between each glyph of the line and the next (glyphs counted over all words in order):
+// "" inside a word, " " between words, unless the ink says otherwise.
+// - Monospaced Latin text is measured on its character grid: neighbours one cell apart touch; each
+//   empty cell between them is a space, a cell with ink only along the bottom is an underscore.
+// - Elsewhere a gap between words is a space only when its widest blank run of columns reaches
+//   `spaceRatio` of the median advance of the line's Latin glyphs; ink only along the bottom of the gap
+//   is an underscore.
+std::vector<QString> separators(
+    const Line &line, const TextLineFinder::InkProfile &ink, double spaceRatio = 0.36);
 
 // Up to `maxCount` readings, most likely first: the best choices, then readings that each take one
-// alternative glyph costing at most `maxCost`, cheapest first. A gap is a space when `inkSpaces` says so
-// and the glyphs on both sides are not both of an unspaced script. Boxes are normalised to `imageSize`
-// with the origin at the bottom-left.
-std::vector<RecognizedText> readings(const Line &line, const std::vector<bool> &inkSpaces, QSize imageSize,
-    double maxCost, std::size_t maxCount = 8);
+// alternative glyph costing at most `maxCost`, cheapest first. A separating space between two glyphs
+// of unspaced scripts is dropped. Boxes are normalised to `imageSize` with the origin at the
+// bottom-left.
+std::vector<RecognizedText> readings(const Line &line, const std::vector<QString> &separators,
+    QSize imageSize, double maxCost, std::size_t maxCount = 8);
 
 } // namespace LineReading

@@ -2,13 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
-#include <map>
-#include <mutex>
 #include <numeric>
 #include <optional>
 #include <string>
-#include <tuple>
+#include <string_view>
 
 #include <QDir>
 #include <QFileInfo>
@@ -23,6 +20,7 @@
 
 #include "LineImage.h"
 #include "LineReading.h"
+#include "TesseractEnginePool.h"
 #include "Text.h"
 #include "TextLineFinder.h"
 
@@ -35,132 +33,17 @@ const char *const kRecognitionLanguages[] = { "chi_sim", "chi_tra", "eng", "jpn"
 constexpr int kSourceResolution = 300;
 // An alternative glyph forms another reading only when it costs at most this much more than the best.
 constexpr double kAlternativeMaxCost = 5.0;
-// Chinese lines read with less confidence than this are read again with Traditional Chinese.
+// Lines read with less confidence than this may be in another of the recognition languages (0...100).
 constexpr double kLowConfidence = 75.0;
+constexpr double kVeryLowConfidence = 50.0;
+// A reading in another language wins only by this much confidence, and when at least this share of its
+// characters are of that language's own script (models read Latin too, and guess at it).
+constexpr double kConfidenceMargin = 10.0;
+constexpr double kMaxBlockInkShare = 0.4;
+constexpr double kMinScriptShare = 0.25;
 
 using Engine = tesseract::TessBaseAPI;
-
-struct EngineKey
-{
-    std::string languages;
-    bool languageCorrection = false;
-
-    bool operator<(const EngineKey &other) const
-    {
-        return std::tie(languages, languageCorrection) < std::tie(other.languages, other.languageCorrection);
-    }
-};
-
-std::unique_ptr<Engine> loadEngine(const std::string &dataPath, const EngineKey &key)
-{
-    auto engine = std::make_unique<Engine>();
-    // Without language correction the LSTM decoder runs without its dictionary. This is only honoured at
-    // initialisation.
-    std::vector<std::string> names { "debug_file" };
-#ifdef Q_OS_WIN
-    std::vector<std::string> values { "NUL" };
-#else
-    std::vector<std::string> values { "/dev/null" };
-#endif
-    if (!key.languageCorrection) {
-        for (const char *name : { "lstm_use_matrix", "load_system_dawg", "load_freq_dawg" }) {
-            names.emplace_back(name);
-            values.emplace_back("0");
-        }
-    }
-    if (engine->Init(dataPath.c_str(), key.languages.c_str(), tesseract::OEM_LSTM_ONLY, nullptr, 0, &names,
-            &values, false)
-        != 0)
-        return nullptr;
-    engine->SetVariable("lstm_choice_mode", "2");
-    return engine;
-}
-
-// Loaded engines, reused across lines, passes and images. Loading one costs far more than reading a
-// line, so at most `limit` engines of a kind exist; a worker waits for one rather than load another.
-class EnginePool
-{
-public:
-    EnginePool(std::string dataPath, int limit)
-        : m_dataPath(std::move(dataPath))
-        , m_limit(limit)
-    { }
-
-    class Lease
-    {
-    public:
-        Lease() = default;
-        Lease(EnginePool *pool, EngineKey key, std::unique_ptr<Engine> engine)
-            : m_pool(pool)
-            , m_key(std::move(key))
-            , m_engine(std::move(engine))
-        { }
-        Lease(Lease &&) = default;
-        Lease &operator=(Lease &&) = default;
-        ~Lease()
-        {
-            if (m_engine)
-                m_pool->giveBack(m_key, std::move(m_engine));
-        }
-        Engine *get() const { return m_engine.get(); }
-        explicit operator bool() const { return m_engine != nullptr; }
-
-    private:
-        EnginePool *m_pool = nullptr;
-        EngineKey m_key;
-        std::unique_ptr<Engine> m_engine;
-    };
-
-    int limit() const { return m_limit; }
-
-    // An engine of that kind, or an empty lease when its language data cannot be loaded.
-    Lease acquire(const EngineKey &key)
-    {
-        std::unique_lock lock(m_mutex);
-        Kind &kind = m_kinds[key];
-        m_changed.wait(lock, [&] { return kind.failed || !kind.idle.empty() || kind.count < m_limit; });
-        if (kind.failed)
-            return {};
-        if (!kind.idle.empty()) {
-            auto engine = std::move(kind.idle.back());
-            kind.idle.pop_back();
-            return Lease(this, key, std::move(engine));
-        }
-        ++kind.count;
-        lock.unlock();
-        auto engine = loadEngine(m_dataPath, key);
-        if (engine)
-            return Lease(this, key, std::move(engine));
-        lock.lock();
-        --kind.count;
-        kind.failed = true;
-        m_changed.notify_all();
-        return {};
-    }
-
-private:
-    void giveBack(const EngineKey &key, std::unique_ptr<Engine> engine)
-    {
-        {
-            std::lock_guard lock(m_mutex);
-            m_kinds[key].idle.push_back(std::move(engine));
-        }
-        m_changed.notify_all();
-    }
-
-    struct Kind
-    {
-        std::vector<std::unique_ptr<Engine>> idle;
-        int count = 0;
-        bool failed = false;
-    };
-
-    const std::string m_dataPath;
-    const int m_limit;
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::map<EngineKey, Kind> m_kinds;
-};
+using EnginePool = TesseractEnginePool;
 
 QImage grayscale(const QImage &image)
 {
@@ -261,27 +144,57 @@ std::vector<LineReading::Line> read(Engine &engine, const LineImage &image, bool
     return lines;
 }
 
-bool containsScalarIn(const QString &text, char32_t first, char32_t last)
+template <typename Predicate> bool containsScalar(const QString &text, Predicate predicate)
 {
     bool found = false;
-    Text::forEachScalar(text, [&](char32_t c) { found = found || (c >= first && c <= last); });
+    Text::forEachScalar(text, [&](char32_t c) { found = found || predicate(c); });
     return found;
+}
+
+bool isHan(char32_t c)
+{
+    return (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF);
+}
+
+bool isKana(char32_t c)
+{
+    return (c >= 0x3040 && c <= 0x30FF) || (c >= 0x31F0 && c <= 0x31FF);
+}
+
+bool isHangul(char32_t c)
+{
+    return (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0x1100 && c <= 0x11FF) || (c >= 0x3130 && c <= 0x318F);
 }
 
 bool containsKana(const QString &text)
 {
-    return containsScalarIn(text, 0x3040, 0x30FF) || containsScalarIn(text, 0x31F0, 0x31FF);
+    return containsScalar(text, isKana);
 }
 
 bool containsHangul(const QString &text)
 {
-    return containsScalarIn(text, 0xAC00, 0xD7A3) || containsScalarIn(text, 0x1100, 0x11FF)
-        || containsScalarIn(text, 0x3130, 0x318F);
+    return containsScalar(text, isHangul);
 }
 
 bool containsHan(const QString &text)
 {
-    return containsScalarIn(text, 0x4E00, 0x9FFF) || containsScalarIn(text, 0x3400, 0x4DBF);
+    return containsScalar(text, isHan);
+}
+
+// Share of the non-space scalars of `text` that belong to the script of a secondary language.
+double scriptShare(const QString &text, const char *language)
+{
+    const std::string_view code(language);
+    int total = 0;
+    int own = 0;
+    Text::forEachScalar(text, [&](char32_t c) {
+        if (Text::isWhiteSpace(c))
+            return;
+        ++total;
+        if (code == "kor" ? isHangul(c) : code == "jpn" ? isKana(c) || isHan(c) : isHan(c))
+            ++own;
+    });
+    return total == 0 ? 0 : double(own) / total;
 }
 
 } // namespace
@@ -319,7 +232,11 @@ public:
             };
 
         const QImage gray = grayscale(image);
-        const std::vector<TextLineFinder::Region> regions = TextLineFinder::findRegions(gray);
+        std::vector<TextLineFinder::Region> regions = TextLineFinder::findRegions(gray);
+        // Lines of text leave most of a block blank; codes, icons and photos do not.
+        std::erase_if(regions, [](const TextLineFinder::Region &region) {
+            return region.isBlock && region.inkShare > kMaxBlockInkShare;
+        });
         if (regions.empty())
             return std::vector<TextObservation> {};
 
@@ -334,18 +251,16 @@ public:
         std::vector<std::vector<TextObservation>> results(regions.size());
         std::atomic<std::size_t> next { 0 };
         std::atomic<bool> failed { false };
-        const EngineKey primaryKey { m_primary, languageCorrection };
+        const EnginePool::Kind primaryKey { m_primary, languageCorrection };
         const auto work = [&] {
             auto engine = m_pool.acquire(primaryKey);
             if (!engine) {
                 failed = true;
                 return;
             }
-            std::map<std::string, EnginePool::Lease> secondary;
             for (std::size_t i = next++; i < order.size() && !failed; i = next++) {
                 const std::size_t index = order[i];
-                results[index]
-                    = recognizeRegion(*engine.get(), secondary, gray, regions[index], languageCorrection);
+                results[index] = recognizeRegion(*engine, gray, regions[index], languageCorrection);
             }
         };
 
@@ -371,9 +286,8 @@ public:
     QStringList installed() const { return m_installed; }
 
 private:
-    std::vector<TextObservation> recognizeRegion(Engine &primary,
-        std::map<std::string, EnginePool::Lease> &secondary, const QImage &gray,
-        const TextLineFinder::Region &region, bool languageCorrection)
+    std::vector<TextObservation> recognizeRegion(
+        Engine &primary, const QImage &gray, const TextLineFinder::Region &region, bool languageCorrection)
     {
         const LineImage image = LineImage::prepare(gray, region);
         std::vector<TextObservation> observations;
@@ -386,11 +300,12 @@ private:
             if (lineRegion.box.isEmpty())
                 continue;
             rereadInOtherLanguage(
-                line, secondary, gray, lineRegion, region.isBlock ? nullptr : &image, languageCorrection);
+                line, gray, lineRegion, region.isBlock ? nullptr : &image, languageCorrection);
 
-            const auto columns = TextLineFinder::inkColumns(gray, lineRegion.box, region.background);
-            const auto spaces = LineReading::inkSpaces(line, columns, lineRegion.box.left());
-            auto readings = LineReading::readings(line, spaces, gray.size(), kAlternativeMaxCost);
+            LineReading::normalizePunctuation(line);
+            const auto ink = TextLineFinder::inkProfile(gray, lineRegion.box, region.background);
+            auto readings = LineReading::readings(
+                line, LineReading::separators(line, ink), gray.size(), kAlternativeMaxCost);
             if (readings.empty())
                 continue;
             const QRectF box = lineRegion.box;
@@ -403,42 +318,48 @@ private:
         return observations;
     }
 
-    // Kana and hangul are outside what the primary languages know well, and a Chinese line read with
-    // little confidence may be Traditional Chinese: such lines are read again, and the more confident
-    // reading stays.
-    void rereadInOtherLanguage(LineReading::Line &line, std::map<std::string, EnginePool::Lease> &secondary,
-        const QImage &gray, const TextLineFinder::Region &region, const LineImage *prepared,
-        bool languageCorrection)
+    // Kana and hangul lie outside what the primary languages read well, and a Chinese line read with
+    // little confidence may be Traditional Chinese, Japanese or Korean; so may a line read as Latin
+    // with very little confidence. Such lines are read again with the languages that fit; a reading in
+    // another language replaces the line only when it holds that language's script and is more
+    // confident.
+    void rereadInOtherLanguage(LineReading::Line &line, const QImage &gray,
+        const TextLineFinder::Region &region, const LineImage *prepared, bool languageCorrection)
     {
         const QString text = line.plainText();
-        const char *language = nullptr;
+        const double confidence = line.confidence();
+        std::vector<const char *> languages;
         if (containsKana(text))
-            language = "jpn";
+            languages = { "jpn" };
         else if (containsHangul(text))
-            language = "kor";
-        else if (containsHan(text) && line.confidence() < kLowConfidence)
-            language = "chi_tra";
-        if (!language || !m_installed.contains(QString::fromLatin1(language)))
-            return;
+            languages = { "kor" };
+        else if (containsHan(text) && confidence < kLowConfidence)
+            languages = { "chi_tra", "jpn", "kor" };
+        else if (!containsHan(text) && confidence < kVeryLowConfidence)
+            languages = { "kor", "jpn" };
 
-        auto &lease = secondary[language];
-        if (!lease)
-            lease = m_pool.acquire(EngineKey { language, languageCorrection });
-        if (!lease)
-            return;
-        const LineImage image = prepared ? *prepared : LineImage::prepare(gray, region);
-        auto lines = read(*lease.get(), image, false);
-        if (lines.size() == 1 && lines.front().confidence() > line.confidence()) {
+        std::optional<LineImage> image;
+        for (const char *language : languages) {
+            if (!m_installed.contains(QString::fromLatin1(language)))
+                continue;
+            // Taken for this one reading only: a worker never waits for an engine while it holds one of
+            // another language, so workers cannot wait for each other in a circle.
+            const auto lease = m_pool.acquire(EnginePool::Kind { language, languageCorrection });
+            if (!lease)
+                continue;
+            if (!image)
+                image = prepared ? *prepared : LineImage::prepare(gray, region);
+            auto lines = read(*lease, *image, false);
+            if (lines.size() != 1 || lines.front().confidence() < line.confidence() + kConfidenceMargin)
+                continue;
+            if (scriptShare(lines.front().plainText(), language) < kMinScriptShare)
+                continue;
             const QRectF box = line.box;
             line = std::move(lines.front());
             line.box = box;
         }
     }
 
-public:
-    int limit() const { return m_pool.limit(); }
-
-private:
     const QString m_dataPath;
     EnginePool m_pool;
     QThreadPool m_workers;

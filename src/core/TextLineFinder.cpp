@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 namespace TextLineFinder {
 namespace {
@@ -18,6 +19,14 @@ constexpr int kMinRuleLength = 12;
 // A region this many typical line heights tall holds several lines that blank rows do not separate.
 constexpr double kBlockHeightFactor = 1.8;
 constexpr int kMaxDepth = 16;
+// An area where less than this share of the pixels are of the surrounding background has its own.
+constexpr double kOwnBackgroundBelow = 0.15;
+constexpr double kFrameShare = 0.8;
+constexpr double kGlyphHeightPercentile = 0.98;
+// A band lower than this share of the typical band, and this close to a neighbour, is a mark of that line.
+constexpr double kMarkShare = 0.4;
+constexpr double kMarkGapShare = 0.25;
+constexpr int kMarkMinGap = 2;
 
 struct Run
 {
@@ -44,6 +53,48 @@ std::vector<Run> inkRuns(const std::vector<int> &counts, double maxGap)
     return runs;
 }
 
+// Underscores, the dots of i and j and accents may stand clear of their line by a blank row or two:
+// a band much lower than the area's typical band, that close to a neighbour, belongs to it.
+std::vector<Run> withMarksJoined(std::vector<Run> bands)
+{
+    const auto height = [](const Run &run) { return run.end - run.begin; };
+    if (bands.size() < 2)
+        return bands;
+    std::vector<int> heights;
+    for (const Run &band : bands)
+        heights.push_back(height(band));
+    std::sort(heights.begin(), heights.end());
+    const int typical = heights[heights.size() / 2];
+
+    bool joined = true;
+    while (joined && bands.size() > 1) {
+        joined = false;
+        for (std::size_t i = 0; i < bands.size() && !joined; ++i) {
+            if (height(bands[i]) >= kMarkShare * typical)
+                continue;
+            std::optional<std::size_t> nearest;
+            int nearestGap = 0;
+            for (std::size_t j : { i - 1, i + 1 }) {
+                if (j >= bands.size() || height(bands[j]) < kMarkShare * typical)
+                    continue;
+                const int gap = j < i ? bands[i].begin - bands[j].end : bands[j].begin - bands[i].end;
+                if (gap <= std::max(kMarkMinGap, int(kMarkGapShare * height(bands[j])))
+                    && (!nearest || gap < nearestGap)) {
+                    nearest = j;
+                    nearestGap = gap;
+                }
+            }
+            if (nearest) {
+                const std::size_t first = std::min(i, *nearest);
+                bands[first] = Run { bands[first].begin, bands[first + 1].end };
+                bands.erase(bands.begin() + std::ptrdiff_t(first + 1));
+                joined = true;
+            }
+        }
+    }
+    return bands;
+}
+
 class Finder
 {
 public:
@@ -51,10 +102,11 @@ public:
         : m_gray(gray)
     { }
 
-    std::vector<Region> regions(const QRect &area, double lineHeight) const
+    std::vector<Region> regions(
+        const QRect &area, double lineHeight, std::optional<int> background = std::nullopt) const
     {
         std::vector<Region> out;
-        split(area, lineHeight, 0, out);
+        split(area, lineHeight, 0, background, out);
         return out;
     }
 
@@ -77,9 +129,46 @@ private:
         return int(std::max_element(histogram.begin(), histogram.end()) - histogram.begin());
     }
 
-    void split(const QRect &r, double lineHeight, int depth, std::vector<Region> &out) const
+    // The background of an area inside one whose background is known: the same, unless that level has
+    // all but disappeared and another one frames the area (a bubble, a highlight, a panel of its own
+    // colour). Tight around text the ink itself may be the most frequent level, and it frames nothing.
+    int backgroundWithin(const QRect &r, std::optional<int> outer) const
     {
-        const int background = backgroundOf(r);
+        if (!outer)
+            return backgroundOf(r);
+        long long same = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            const uchar *line = m_gray.constScanLine(y);
+            for (int x = r.left(); x <= r.right(); ++x)
+                same += std::abs(int(line[x]) - *outer) <= kInkContrast;
+        }
+        if (double(same) >= kOwnBackgroundBelow * double(r.width()) * r.height())
+            return *outer;
+
+        std::array<int, 256> histogram {};
+        int perimeter = 0;
+        const auto count = [&](int x, int y) {
+            ++histogram[m_gray.constScanLine(y)[x]];
+            ++perimeter;
+        };
+        for (int x = r.left(); x <= r.right(); ++x) {
+            count(x, r.top());
+            count(x, r.bottom());
+        }
+        for (int y = r.top() + 1; y < r.bottom(); ++y) {
+            count(r.left(), y);
+            count(r.right(), y);
+        }
+        const auto frame = std::max_element(histogram.begin(), histogram.end());
+        if (*frame >= kFrameShare * perimeter)
+            return int(frame - histogram.begin());
+        return *outer;
+    }
+
+    void split(const QRect &r, double lineHeight, int depth, std::optional<int> outer,
+        std::vector<Region> &out) const
+    {
+        const int background = backgroundWithin(r, outer);
         const int width = r.width();
         const int height = r.height();
 
@@ -128,7 +217,7 @@ private:
                 std::fill(ruleColumn.begin(), ruleColumn.end(), false);
         }
 
-        for (const Run &band : inkRuns(rows, 0)) {
+        for (const Run &band : withMarksJoined(inkRuns(rows, 0))) {
             const int bandHeight = band.end - band.begin;
             std::vector<int> columns(std::size_t(width), 0);
             for (int y = band.begin; y < band.end; ++y) {
@@ -141,7 +230,13 @@ private:
                 }
             }
             const bool severalLines = lineHeight > 0 && bandHeight > kBlockHeightFactor * lineHeight;
-            const double maxGap = kColumnGapFactor * (severalLines ? lineHeight : bandHeight);
+            // A band much taller than its tallest glyphs holds several lines side by side; its gaps are
+            // measured against the glyphs.
+            double textHeight = severalLines ? lineHeight : bandHeight;
+            const int glyphs = glyphHeight(r, band, ruleColumn, background);
+            if (bandHeight > kBlockHeightFactor * glyphs)
+                textHeight = std::min<double>(textHeight, glyphs);
+            const double maxGap = kColumnGapFactor * textHeight;
             for (const Run &piece : inkRuns(columns, maxGap)) {
                 int top = band.end;
                 int bottom = band.begin - 1;
@@ -167,9 +262,35 @@ private:
                 if (box == r || depth >= kMaxDepth)
                     out.push_back(region(box, background));
                 else
-                    split(box, lineHeight, depth + 1, out);
+                    split(box, lineHeight, depth + 1, background, out);
             }
         }
+    }
+
+    // About the height of the tallest glyphs in a band: a high percentile of the runs of ink down its
+    // columns.
+    int glyphHeight(
+        const QRect &r, const Run &band, const std::vector<bool> &ruleColumn, int background) const
+    {
+        std::vector<int> runs;
+        for (int x = 0; x < r.width(); ++x) {
+            if (ruleColumn[std::size_t(x)])
+                continue;
+            int run = 0;
+            for (int y = band.begin; y <= band.end; ++y) {
+                if (y < band.end && isInk(r.left() + x, r.top() + y, background)) {
+                    ++run;
+                } else if (run > 0) {
+                    runs.push_back(run);
+                    run = 0;
+                }
+            }
+        }
+        if (runs.empty())
+            return band.end - band.begin;
+        const auto nth = runs.begin() + std::ptrdiff_t(double(runs.size()) * kGlyphHeightPercentile);
+        std::nth_element(runs.begin(), nth, runs.end());
+        return *nth;
     }
 
     Region region(const QRect &box, int background) const
@@ -186,7 +307,8 @@ private:
             }
         }
         const bool lightOnDark = count > 0 && double(sum) / double(count) > background;
-        return Region { box, background, lightOnDark, false };
+        return Region { box, background, lightOnDark, false,
+            double(count) / (double(box.width()) * box.height()) };
     }
 
     const QImage &m_gray;
@@ -227,7 +349,7 @@ std::vector<Region> findRegions(const QImage &gray)
             result.push_back(region);
             continue;
         }
-        for (Region part : finder.regions(region.box, lineHeight)) {
+        for (Region part : finder.regions(region.box, lineHeight, region.background)) {
             part.isBlock = part.box.height() > kBlockHeightFactor * lineHeight;
             result.push_back(part);
         }
@@ -238,18 +360,29 @@ std::vector<Region> findRegions(const QImage &gray)
     return result;
 }
 
-std::vector<bool> inkColumns(const QImage &gray, const QRect &box, int background)
+InkProfile::Column InkProfile::at(int x) const
 {
+    const int i = x - left;
+    return i >= 0 && i < int(columns.size()) ? columns[std::size_t(i)] : Column {};
+}
+
+InkProfile inkProfile(const QImage &gray, const QRect &box, int background)
+{
+    InkProfile profile { box.left(), box.height(),
+        std::vector<InkProfile::Column>(std::size_t(std::max(0, box.width()))) };
     const QRect clipped = box.intersected(gray.rect());
-    std::vector<bool> columns(std::size_t(std::max(0, box.width())), false);
     for (int y = clipped.top(); y <= clipped.bottom(); ++y) {
         const uchar *line = gray.constScanLine(y);
         for (int x = clipped.left(); x <= clipped.right(); ++x) {
-            if (std::abs(int(line[x]) - background) > kInkContrast)
-                columns[std::size_t(x - box.left())] = true;
+            if (std::abs(int(line[x]) - background) <= kInkContrast)
+                continue;
+            auto &column = profile.columns[std::size_t(x - box.left())];
+            if (column.top < 0)
+                column.top = y - box.top();
+            column.bottom = y - box.top();
         }
     }
-    return columns;
+    return profile;
 }
 
 } // namespace TextLineFinder

@@ -18,6 +18,7 @@ struct Region
     bool lightOnDark = false; // the ink is lighter than its background
     // Several lines that could not be separated by blank rows (recognise as a block, not as one line).
     bool isBlock = false;
+    double inkShare = 0; // share of the box's pixels that are ink
 
     bool operator==(const Region &) const = default;
 };
@@ -28,8 +29,24 @@ inline constexpr int kInkContrast = 40;
 // The text regions of a Format_Grayscale8 image, top to bottom, then left to right.
 std::vector<Region> findRegions(const QImage &gray);
 
-// Per column of `box`: whether any pixel of that column differs from `background` by more than the ink
-// contrast (true = ink present).
-std::vector<bool> inkColumns(const QImage &gray, const QRect &box, int background);
+// Where the ink of each column of a line lies, in rows from the top of the line's box.
+struct InkProfile
+{
+    struct Column
+    {
+        int top = -1; // first row with ink; -1 for a blank column
+        int bottom = -1; // last row with ink
+    };
+
+    int left = 0; // image x of the first column
+    int height = 0; // rows of the line's box
+    std::vector<Column> columns;
+
+    // The column at image x; blank outside the profile.
+    Column at(int x) const;
+};
+
+// The ink profile of `box`: pixels that differ from `background` by more than the ink contrast.
+InkProfile inkProfile(const QImage &gray, const QRect &box, int background);
 
 } // namespace TextLineFinder

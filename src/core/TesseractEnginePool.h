@@ -1,0 +1,80 @@
+#pragma once
+
+#include <condition_variable>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace tesseract {
+class TessBaseAPI;
+}
+
+// Loaded Tesseract engines, reused across lines, passes and images. Loading one costs far more than
+// reading a line, so at most `limit` engines of a kind exist; whoever needs one more waits for one to
+// come back instead of loading another.
+class TesseractEnginePool
+{
+public:
+    using Engine = tesseract::TessBaseAPI;
+
+    struct Kind
+    {
+        std::string languages; // Tesseract's form, "chi_sim+eng"
+        bool languageCorrection = false; // without it the decoder runs without its dictionary
+
+        bool operator<(const Kind &other) const;
+    };
+
+    // An engine on loan; it goes back to the pool when the lease ends.
+    class Lease
+    {
+    public:
+        Lease() = default;
+        Lease(Lease &&other) noexcept;
+        Lease &operator=(Lease &&other) noexcept;
+        ~Lease();
+
+        Engine *get() const { return m_engine.get(); }
+        Engine &operator*() const { return *m_engine; }
+        explicit operator bool() const { return m_engine != nullptr; }
+
+    private:
+        friend class TesseractEnginePool;
+        Lease(TesseractEnginePool *pool, Kind kind, std::unique_ptr<Engine> engine);
+        void giveBack();
+
+        TesseractEnginePool *m_pool = nullptr;
+        Kind m_kind;
+        std::unique_ptr<Engine> m_engine;
+    };
+
+    TesseractEnginePool(std::string dataPath, int limit);
+    ~TesseractEnginePool();
+
+    TesseractEnginePool(const TesseractEnginePool &) = delete;
+    TesseractEnginePool &operator=(const TesseractEnginePool &) = delete;
+
+    int limit() const { return m_limit; }
+
+    // An engine of that kind, or an empty lease when its language data cannot be loaded. Never call it
+    // while holding a lease of the same kind.
+    Lease acquire(const Kind &kind);
+
+private:
+    void giveBack(const Kind &kind, std::unique_ptr<Engine> engine);
+
+    struct Engines
+    {
+        std::vector<std::unique_ptr<Engine>> idle;
+        int count = 0;
+        bool failed = false;
+    };
+
+    const std::string m_dataPath;
+    const int m_limit;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::map<Kind, Engines> m_kinds;
+};
