@@ -4,7 +4,10 @@
 
 #include "DetectionEngine.h"
 
-void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
+void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 void PrintTo(const QRectF &r, std::ostream *os)
 {
     *os << "(" << r.x() << ", " << r.y() << ", " << r.width() << ", " << r.height() << ")";
@@ -17,8 +20,8 @@ using namespace DetectionEngine;
 DetectedSensitiveItem finding(const QString &ruleId, const QRectF &rect, int priority = 10,
     std::optional<QUuid> group = QUuid::createUuid(), const QString &text = "t")
 {
-    return DetectedSensitiveItem{QUuid::createUuid(), ruleId, ruleId + " name", RedactCategory::devSecret, text,
-        "synthetic " + text, rect, true, priority, group, DetectionConfidence::confirmed};
+    return DetectedSensitiveItem { QUuid::createUuid(), ruleId, ruleId + " name", RedactCategory::devSecret,
+        text, "synthetic " + text, rect, true, priority, group, DetectionConfidence::confirmed };
 }
 
 std::vector<QUuid> ids(const std::vector<DetectedSensitiveItem> &items)
@@ -39,7 +42,10 @@ struct OverlapCase
     bool duplicate;
 };
 
-void PrintTo(const OverlapCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const OverlapCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class OverlapThreshold : public testing::TestWithParam<OverlapCase>
 {
@@ -50,10 +56,10 @@ TEST_P(OverlapThreshold, SameRuleNeedsEightyPercentOtherRulesThirtyFive)
     const OverlapCase &c = GetParam();
     const auto first = finding("email", QRectF(0, 0, 100, 1));
     const auto later = finding(c.laterRule, c.laterRect);
-    const auto result = deduplicateByOverlap({first, later});
+    const auto result = deduplicateByOverlap({ first, later });
     // Equal priority and area: the earlier finding stays.
     const std::vector<QUuid> expected
-        = c.duplicate ? std::vector<QUuid>{first.id} : std::vector<QUuid>{first.id, later.id};
+        = c.duplicate ? std::vector<QUuid> { first.id } : std::vector<QUuid> { first.id, later.id };
     EXPECT_EQ(ids(result), expected);
 }
 
@@ -75,8 +81,8 @@ TEST(Deduplication, HigherPriorityWinsWhateverTheOrder)
     const QRectF rect(0, 0, 10, 10);
     const auto low = finding("a", rect, 10);
     const auto high = finding("b", rect, 20);
-    EXPECT_EQ(ids(deduplicateByOverlap({low, high})), std::vector<QUuid>{high.id});
-    EXPECT_EQ(ids(deduplicateByOverlap({high, low})), std::vector<QUuid>{high.id});
+    EXPECT_EQ(ids(deduplicateByOverlap({ low, high })), std::vector<QUuid> { high.id });
+    EXPECT_EQ(ids(deduplicateByOverlap({ high, low })), std::vector<QUuid> { high.id });
 }
 
 TEST(Deduplication, EqualPriorityLargerAreaWinsAndTiesKeepTheFirst)
@@ -84,9 +90,9 @@ TEST(Deduplication, EqualPriorityLargerAreaWinsAndTiesKeepTheFirst)
     const auto small = finding("a", QRectF(0, 0, 10, 10));
     const auto large = finding("a", QRectF(0, 0, 10, 12));
     const auto sameAsSmall = finding("a", QRectF(0, 0, 10, 10));
-    EXPECT_EQ(ids(deduplicateByOverlap({small, large})), std::vector<QUuid>{large.id});
-    EXPECT_EQ(ids(deduplicateByOverlap({large, small})), std::vector<QUuid>{large.id});
-    EXPECT_EQ(ids(deduplicateByOverlap({small, sameAsSmall})), std::vector<QUuid>{small.id});
+    EXPECT_EQ(ids(deduplicateByOverlap({ small, large })), std::vector<QUuid> { large.id });
+    EXPECT_EQ(ids(deduplicateByOverlap({ large, small })), std::vector<QUuid> { large.id });
+    EXPECT_EQ(ids(deduplicateByOverlap({ small, sameAsSmall })), std::vector<QUuid> { small.id });
 }
 
 TEST(Deduplication, CandidateMayBeatOneAndLoseToAnother)
@@ -95,8 +101,8 @@ TEST(Deduplication, CandidateMayBeatOneAndLoseToAnother)
     const auto weak = finding("x", QRectF(0, 0, 10, 10), 10);
     const auto strong = finding("y", QRectF(20, 0, 10, 10), 30);
     const auto candidate = finding("c", QRectF(0, 0, 30, 10), 20);
-    EXPECT_EQ(ids(deduplicateByOverlap({unrelated, weak, strong, candidate})),
-        (std::vector<QUuid>{unrelated.id, strong.id}));
+    EXPECT_EQ(ids(deduplicateByOverlap({ unrelated, weak, strong, candidate })),
+        (std::vector<QUuid> { unrelated.id, strong.id }));
 }
 
 TEST(Deduplication, SeveralBeatenFindingsAreRemovedTogether)
@@ -106,8 +112,8 @@ TEST(Deduplication, SeveralBeatenFindingsAreRemovedTogether)
     const auto beaten2 = finding("x", QRectF(20, 0, 10, 10), 10);
     const auto untouched = finding("w", QRectF(0, 200, 10, 10));
     const auto candidate = finding("c", QRectF(0, 0, 30, 10), 20);
-    EXPECT_EQ(ids(deduplicateByOverlap({first, beaten1, beaten2, untouched, candidate})),
-        (std::vector<QUuid>{first.id, untouched.id, candidate.id}));
+    EXPECT_EQ(ids(deduplicateByOverlap({ first, beaten1, beaten2, untouched, candidate })),
+        (std::vector<QUuid> { first.id, untouched.id, candidate.id }));
 }
 
 TEST(Deduplication, FragmentsOfOneMatchAreNeverDuplicates)
@@ -116,13 +122,13 @@ TEST(Deduplication, FragmentsOfOneMatchAreNeverDuplicates)
     const QUuid group = QUuid::createUuid();
     const auto a = finding("a", rect, 10, group);
     const auto b = finding("a", rect, 10, group);
-    EXPECT_EQ(deduplicateByOverlap({a, b}).size(), 2u);
+    EXPECT_EQ(deduplicateByOverlap({ a, b }).size(), 2u);
 
     // Without a group a finding is compared normally, also with another without one.
     const auto noGroup1 = finding("a", rect, 10, std::nullopt);
     const auto noGroup2 = finding("a", rect, 10, std::nullopt);
-    EXPECT_EQ(ids(deduplicateByOverlap({noGroup1, noGroup2})), std::vector<QUuid>{noGroup1.id});
-    EXPECT_EQ(ids(deduplicateByOverlap({a, noGroup1})), std::vector<QUuid>{a.id});
+    EXPECT_EQ(ids(deduplicateByOverlap({ noGroup1, noGroup2 })), std::vector<QUuid> { noGroup1.id });
+    EXPECT_EQ(ids(deduplicateByOverlap({ a, noGroup1 })), std::vector<QUuid> { a.id });
 }
 
 // ---- Merging -------------------------------------------------------------------------------------
@@ -134,7 +140,7 @@ TEST(Merging, ThreeLinesJoinOverTwoPasses)
     const auto line1 = finding("jwt_token", QRectF(0, 0, 100, 20), 10, group, "one");
     const auto line3 = finding("jwt_token", QRectF(0, 60, 100, 20), 10, group, "three");
     const auto line2 = finding("jwt_token", QRectF(0, 30, 100, 20), 10, group, "two");
-    const auto merged = mergeAdjacentItems({line1, line3, line2}, 12.0);
+    const auto merged = mergeAdjacentItems({ line1, line3, line2 }, 12.0);
     ASSERT_EQ(merged.size(), 1u);
     EXPECT_EQ(merged[0].id, line1.id);
     EXPECT_EQ(merged[0].text, "one\ntwo\nthree");
@@ -146,13 +152,13 @@ TEST(Merging, FragmentsBeyondTheGapStaySeparate)
     const QUuid group = QUuid::createUuid();
     const auto upper = finding("email", QRectF(0, 0, 100, 20), 10, group, "a");
     const auto exactlyGapBelow = finding("email", QRectF(0, 32, 100, 20), 10, group, "b");
-    const auto merged = mergeAdjacentItems({upper, exactlyGapBelow}, 12.0);
+    const auto merged = mergeAdjacentItems({ upper, exactlyGapBelow }, 12.0);
     ASSERT_EQ(merged.size(), 2u);
     EXPECT_EQ(merged[0].matchGroupID, group);
     EXPECT_EQ(merged[1].matchGroupID, group);
 
     const auto justInside = finding("email", QRectF(0, 31.9, 100, 20), 10, group, "b");
-    EXPECT_EQ(mergeAdjacentItems({upper, justInside}, 12.0).size(), 1u);
+    EXPECT_EQ(mergeAdjacentItems({ upper, justInside }, 12.0).size(), 1u);
 }
 
 TEST(Merging, OnlyFragmentsOfOneGroupMergeAndOrderFollowsFirstFragments)
@@ -163,10 +169,10 @@ TEST(Merging, OnlyFragmentsOfOneGroupMergeAndOrderFollowsFirstFragments)
     const auto ungrouped1 = finding("x", QRectF(0, 50, 100, 20), 10, std::nullopt, "c");
     const auto ungrouped2 = finding("x", QRectF(0, 55, 100, 20), 10, std::nullopt, "c");
     const auto a2 = finding("x", QRectF(0, 25, 100, 20), 10, groupA, "a2");
-    const auto merged = mergeAdjacentItems({a1, other, ungrouped1, ungrouped2, a2}, 12.0);
-    EXPECT_EQ(ids(merged), (std::vector<QUuid>{a1.id, other.id, ungrouped1.id, ungrouped2.id}));
+    const auto merged = mergeAdjacentItems({ a1, other, ungrouped1, ungrouped2, a2 }, 12.0);
+    EXPECT_EQ(ids(merged), (std::vector<QUuid> { a1.id, other.id, ungrouped1.id, ungrouped2.id }));
     EXPECT_EQ(merged[0].text, "a1\na2");
-    EXPECT_EQ(mergeAdjacentItems({a2}, 12.0), std::vector<DetectedSensitiveItem>{a2});
+    EXPECT_EQ(mergeAdjacentItems({ a2 }, 12.0), std::vector<DetectedSensitiveItem> { a2 });
 }
 
 TEST(Merging, UnionTakesIdentityFromTheFirstAndTextTopDown)
@@ -219,14 +225,14 @@ protected:
 TEST_F(CarryOver, CentresMustBeCloserThanTheTolerance)
 {
     const std::vector<std::pair<QPointF, bool>> cases = {
-        {{7.9, 0}, true},
-        {{0, -7.9}, true},
-        {{8, 0}, false},
-        {{0, 8}, false},
-        {{-8, 7}, false},
+        { { 7.9, 0 }, true },
+        { { 0, -7.9 }, true },
+        { { 8, 0 }, false },
+        { { 0, 8 }, false },
+        { { -8, 7 }, false },
     };
     for (const auto &[offset, carried] : cases) {
-        const auto result = carryOverEnabledStates({old(false)}, {fresh(offset.x(), offset.y())}, 8.0);
+        const auto result = carryOverEnabledStates({ old(false) }, { fresh(offset.x(), offset.y()) }, 8.0);
         ASSERT_EQ(result.size(), 1u);
         EXPECT_EQ(result[0].isEnabled, !carried) << offset.x() << ", " << offset.y();
     }
@@ -234,7 +240,7 @@ TEST_F(CarryOver, CentresMustBeCloserThanTheTolerance)
 
 TEST_F(CarryOver, FirstMatchingOldFindingDecides)
 {
-    const auto result = carryOverEnabledStates({old(false), old(true)}, {fresh(0, 0)}, 8.0);
+    const auto result = carryOverEnabledStates({ old(false), old(true) }, { fresh(0, 0) }, 8.0);
     EXPECT_FALSE(result[0].isEnabled);
 }
 
@@ -243,14 +249,15 @@ TEST_F(CarryOver, OnlyTheStateOfSameRuleAndTextIsTaken)
     const auto a = fresh(0, 0);
     auto b = fresh(100, 100);
     b.isEnabled = false;
-    const std::vector<DetectedSensitiveItem> from = {old(false, "phone"), old(false, "email", "other")};
-    const auto result = carryOverEnabledStates(from, {a, b}, 8.0);
+    const std::vector<DetectedSensitiveItem> from = { old(false, "phone"), old(false, "email", "other") };
+    const auto result = carryOverEnabledStates(from, { a, b }, 8.0);
     // Nothing else changes, and the new list keeps its own findings and order.
-    EXPECT_EQ(result, (std::vector<DetectedSensitiveItem>{a, b}));
+    EXPECT_EQ(result, (std::vector<DetectedSensitiveItem> { a, b }));
 
     auto expectedA = a;
     expectedA.isEnabled = false;
-    EXPECT_EQ(carryOverEnabledStates({old(false)}, {a, b}, 8.0), (std::vector<DetectedSensitiveItem>{expectedA, b}));
+    EXPECT_EQ(carryOverEnabledStates({ old(false) }, { a, b }, 8.0),
+        (std::vector<DetectedSensitiveItem> { expectedA, b }));
 }
 
 } // namespace

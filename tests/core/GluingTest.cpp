@@ -4,14 +4,20 @@
 
 #include "DetectionEngine.h"
 
-void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
+void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
 using namespace DetectionEngine;
 using namespace Qt::StringLiterals;
 
-OCRTextLine line(const QString &text) { return OCRTextLine{text, QRectF(0, 0, 100, 20), std::nullopt}; }
+OCRTextLine line(const QString &text)
+{
+    return OCRTextLine { text, QRectF(0, 0, 100, 20), std::nullopt };
+}
 
 std::vector<std::pair<qsizetype, qsizetype>> offsets(const Aggregation &aggregation)
 {
@@ -23,40 +29,42 @@ std::vector<std::pair<qsizetype, qsizetype>> offsets(const Aggregation &aggregat
 
 TEST(Aggregation, SeparatorSitsBetweenLinesAndEmptyLinesKeepTheirPlace)
 {
-    const Aggregation joined = aggregate({line("ab"), line(""), line("cd")}, "\n");
+    const Aggregation joined = aggregate({ line("ab"), line(""), line("cd") }, "\n");
     EXPECT_EQ(joined.text, "ab\n\ncd");
-    EXPECT_EQ(offsets(joined), (std::vector<std::pair<qsizetype, qsizetype>>{{0, 2}, {3, 3}, {4, 6}}));
+    EXPECT_EQ(
+        offsets(joined), (std::vector<std::pair<qsizetype, qsizetype>> { { 0, 2 }, { 3, 3 }, { 4, 6 } }));
     EXPECT_EQ(joined.spans[2].line.text, "cd");
 
-    EXPECT_EQ(offsets(aggregate({line("ab"), line("cd")}, ", ")),
-        (std::vector<std::pair<qsizetype, qsizetype>>{{0, 2}, {4, 6}}));
-    EXPECT_EQ(aggregate({}, "\n"), Aggregation{});
+    EXPECT_EQ(offsets(aggregate({ line("ab"), line("cd") }, ", ")),
+        (std::vector<std::pair<qsizetype, qsizetype>> { { 0, 2 }, { 4, 6 } }));
+    EXPECT_EQ(aggregate({}, "\n"), Aggregation {});
 }
 
 TEST(Aggregation, CharacterOutsideTheBasicPlaneCountsTwoUnits)
 {
-    const Aggregation joined = aggregate({line(u"a😀b"_s), line("c")}, "\n");
-    EXPECT_EQ(offsets(joined), (std::vector<std::pair<qsizetype, qsizetype>>{{0, 4}, {5, 6}}));
+    const Aggregation joined = aggregate({ line(u"a😀b"_s), line("c") }, "\n");
+    EXPECT_EQ(offsets(joined), (std::vector<std::pair<qsizetype, qsizetype>> { { 0, 4 }, { 5, 6 } }));
     EXPECT_EQ(joined.text.mid(5, 1), "c");
-    EXPECT_EQ(offsets(aggregate({line(u"😀"_s), line("c")}, "")),
-        (std::vector<std::pair<qsizetype, qsizetype>>{{0, 2}, {2, 3}}));
+    EXPECT_EQ(offsets(aggregate({ line(u"😀"_s), line("c") }, "")),
+        (std::vector<std::pair<qsizetype, qsizetype>> { { 0, 2 }, { 2, 3 } }));
 }
 
 TEST(Aggregation, GluedLinesKeepTheirUntrimmedText)
 {
-    const Aggregation glued = aggregateGluingContinuations({line("mysql://root:pw  "), line("  @host")});
+    const Aggregation glued = aggregateGluingContinuations({ line("mysql://root:pw  "), line("  @host") });
     EXPECT_EQ(glued.text, "mysql://root:pw    @host");
-    EXPECT_EQ(offsets(glued), (std::vector<std::pair<qsizetype, qsizetype>>{{0, 17}, {17, 24}}));
-    EXPECT_EQ(aggregateGluingContinuations({}), Aggregation{});
+    EXPECT_EQ(offsets(glued), (std::vector<std::pair<qsizetype, qsizetype>> { { 0, 17 }, { 17, 24 } }));
+    EXPECT_EQ(aggregateGluingContinuations({}), Aggregation {});
 }
 
 TEST(Aggregation, GluingDecisionLooksAtThePreviousLineAlone)
 {
     // "phone 138" + "0013" glues; "0013" alone is no unfinished mobile number, although the glued
     // "phone 1380013" would be.
-    const Aggregation glued = aggregateGluingContinuations({line("phone 138"), line("0013"), line("8000")});
+    const Aggregation glued = aggregateGluingContinuations({ line("phone 138"), line("0013"), line("8000") });
     EXPECT_EQ(glued.text, "phone 1380013\n8000");
-    EXPECT_EQ(offsets(glued), (std::vector<std::pair<qsizetype, qsizetype>>{{0, 9}, {9, 13}, {14, 18}}));
+    EXPECT_EQ(
+        offsets(glued), (std::vector<std::pair<qsizetype, qsizetype>> { { 0, 9 }, { 9, 13 }, { 14, 18 } }));
 }
 
 struct GlueCase
@@ -67,7 +75,10 @@ struct GlueCase
     bool glued;
 };
 
-void PrintTo(const GlueCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const GlueCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class Gluing : public testing::TestWithParam<GlueCase>
 {
@@ -76,12 +87,13 @@ class Gluing : public testing::TestWithParam<GlueCase>
 TEST_P(Gluing, DecidesByTheFirstTestThatApplies)
 {
     const GlueCase &c = GetParam();
-    EXPECT_EQ(shouldGlueLines(c.previous, c.next), c.glued) << c.previous.toStdString() << " | " << c.next.toStdString();
+    EXPECT_EQ(shouldGlueLines(c.previous, c.next), c.glued)
+        << c.previous.toStdString() << " | " << c.next.toStdString();
 }
 
-const QString jwtHeader = "eyJhbGciOiJub25lIn0";  // {"alg":"none"}
-const QString jwtPayload = "eyJzdWIiOiIxIn0";     // {"sub":"1"}, begins like a header
-const QString emptyPayload = "e30";               // {}
+const QString jwtHeader = "eyJhbGciOiJub25lIn0"; // {"alg":"none"}
+const QString jwtPayload = "eyJzdWIiOiIxIn0"; // {"sub":"1"}, begins like a header
+const QString emptyPayload = "e30"; // {}
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Lines, Gluing, testing::Values(
@@ -119,6 +131,8 @@ INSTANTIATE_TEST_SUITE_P(Lines, Gluing, testing::Values(
     GlueCase{"PhoneContinuationMayStartWithO", "138 0013", "O000", true},
     GlueCase{"PhoneContinuationMustStartLikeADigit", "138 0013", "x000", false},
     GlueCase{"PhoneWithPlusAndFewDigits", "+86 138", "0013 8000", true},
+    GlueCase{"PhoneWithPlusAndFourteenDigits", "+1234567890123 4", "5", true},
+    GlueCase{"PhoneWithPlusAndFifteenDigits", "+12345678901234 5", "6", false},
     GlueCase{"PhoneWithPlusAndManyDigitsFallsBackToRun", "+12345678901234 ext 13", "800", true},
 
     GlueCase{"EmailCutBeforeAnyDot", "mail: alice@exam", "ple.com", true},
@@ -147,16 +161,33 @@ INSTANTIATE_TEST_SUITE_P(Lines, Gluing, testing::Values(
 ), [](const testing::TestParamInfo<GlueCase> &info) { return std::string(info.param.name); });
 // clang-format on
 
+TEST(Gluing, ConnectionUriIsUnfinishedWhileCredentialsOrHostAreOpen)
+{
+    const std::vector<std::pair<QString, bool>> cases = {
+        { "jdbc:mysql://user", true },
+        { "POSTGRESQL://u:p", true },
+        { "postgres://user:pa/ss@", true }, // ends with "@" even though a "/" came before
+        { "postgres://u:p@host:", true },
+        { "postgres://u:p@host/", true },
+        { "postgres://u:p@host", true },
+        { "postgres://u:p@host/db", false },
+        { "redis://'x", false },
+        { "https://u:p", false },
+    };
+    for (const auto &[text, unfinished] : cases)
+        EXPECT_EQ(isUnfinishedURI(text), unfinished) << text.toStdString();
+}
+
 TEST(TrailingDigitRun, CollectsLookalikesSkipsSpacesAndHyphens)
 {
     const std::vector<std::pair<QString, QString>> cases = {
-        {"phone 138-0013", "1380013"},
-        {"l38 OOl3", "1380013"},
-        {"x|2", "12"},
-        {"o12", "12"}, // a lower-case o is no digit lookalike at the end of a line
-        {"12a", ""},
-        {"", ""},
-        {u"号码١٢"_s, u"١٢"_s},
+        { "phone 138-0013", "1380013" },
+        { "l38 OOl3", "1380013" },
+        { "x|2", "12" },
+        { "o12", "12" }, // a lower-case o is no digit lookalike at the end of a line
+        { "12a", "" },
+        { "", "" },
+        { u"号码١٢"_s, u"١٢"_s },
     };
     for (const auto &[text, expected] : cases)
         EXPECT_EQ(trailingDigitRun(text), expected) << text.toStdString();

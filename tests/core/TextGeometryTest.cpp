@@ -6,7 +6,10 @@
 
 #include "DetectionEngine.h"
 
-void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
+void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 void PrintTo(const QRectF &r, std::ostream *os)
 {
     *os << "(" << r.x() << ", " << r.y() << ", " << r.width() << ", " << r.height() << ")";
@@ -47,7 +50,10 @@ struct ColumnCase
     QRectF expected;
 };
 
-void PrintTo(const ColumnCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const ColumnCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class ColumnEstimate : public testing::TestWithParam<ColumnCase>
 {
@@ -77,8 +83,8 @@ INSTANTIATE_TEST_SUITE_P(Ranges, ColumnEstimate, testing::Values(
 TEST(ColumnEstimate, EmptyRangeGivesTheLineUnchanged)
 {
     const QRectF lineRect(3, 4, 50, 10);
-    EXPECT_TRUE(exactlyEqual(columnInterpolatedRect({2, 2}, tenLetters, lineRect), lineRect));
-    EXPECT_TRUE(exactlyEqual(columnInterpolatedRect({0, 0}, "", lineRect), lineRect));
+    EXPECT_TRUE(exactlyEqual(columnInterpolatedRect({ 2, 2 }, tenLetters, lineRect), lineRect));
+    EXPECT_TRUE(exactlyEqual(columnInterpolatedRect({ 0, 0 }, "", lineRect), lineRect));
 }
 
 TEST(ColumnEstimate, NonFiniteLineGivesTheLineBack)
@@ -86,7 +92,7 @@ TEST(ColumnEstimate, NonFiniteLineGivesTheLineBack)
     // The clipped estimate can only be empty when the line box is not finite; masking the whole
     // line is then the safe answer.
     const QRectF lineRect(0, 0, std::numeric_limits<double>::quiet_NaN(), 10);
-    const QRectF result = columnInterpolatedRect({2, 5}, tenLetters, lineRect);
+    const QRectF result = columnInterpolatedRect({ 2, 5 }, tenLetters, lineRect);
     EXPECT_EQ(result.x(), 0);
     EXPECT_TRUE(std::isnan(result.width()));
 }
@@ -101,7 +107,10 @@ struct GlyphCase
     QRectF expected;
 };
 
-void PrintTo(const GlyphCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const GlyphCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class GlyphRefinement : public testing::TestWithParam<GlyphCase>
 {
@@ -120,7 +129,7 @@ std::vector<double> withValue(std::vector<double> xs, size_t index, double value
 }
 
 const std::vector<double> tenGlyphs = evenGlyphs(100, 20, 10);
-const std::vector<double> narrowGlyphs = {100, 102, 104, 106, 107, 110, 112, 114, 116, 118};
+const std::vector<double> narrowGlyphs = { 100, 102, 104, 106, 107, 110, 112, 114, 116, 118 };
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Ranges, GlyphRefinement, testing::Values(
@@ -145,6 +154,8 @@ INSTANTIATE_TEST_SUITE_P(Ranges, GlyphRefinement, testing::Values(
     // Estimate (104.32, 50, 4.02, 20): glyphs 104..107.417 leave no more than 4 px.
     GlyphCase{"NarrowResultFallsBackToEstimate", tenLetters, {2, 4}, {100, 50, 20, 20}, narrowGlyphs,
               {104.32, 50, 4.02, 20}},
+    GlyphCase{"ExactlyFourPixelsFallsBackToEstimate", tenLetters, {2, 4}, {100, 50, 20, 20},
+              withValue(narrowGlyphs, 4, 108), {104.32, 50, 4.02, 20}},
     GlyphCase{"JustWideEnoughResultIsKept", tenLetters, {2, 4}, {100, 50, 20, 20}, withValue(narrowGlyphs, 4, 108.5),
               {104, 50, 4.5, 20}},
     // Glyph positions are indexed by UTF-16 unit: "b" is unit 3, after the two units of the emoji.
@@ -155,35 +166,36 @@ INSTANTIATE_TEST_SUITE_P(Ranges, GlyphRefinement, testing::Values(
 
 TEST(GlyphRefinement, UnusableGlyphPositionsGiveTheColumnEstimate)
 {
-    const QRectF estimate = columnInterpolatedRect({2, 5}, tenLetters, wideLine);
-    EXPECT_TRUE(exactlyEqual(interpolatedRect({2, 5}, tenLetters, wideLine, std::nullopt), estimate));
-    EXPECT_TRUE(exactlyEqual(interpolatedRect({2, 5}, tenLetters, wideLine, evenGlyphs(100, 20, 9)), estimate));
-    EXPECT_TRUE(exactlyEqual(interpolatedRect({2, 2}, tenLetters, wideLine, tenGlyphs), wideLine));
+    const QRectF estimate = columnInterpolatedRect({ 2, 5 }, tenLetters, wideLine);
+    EXPECT_TRUE(exactlyEqual(interpolatedRect({ 2, 5 }, tenLetters, wideLine, std::nullopt), estimate));
+    EXPECT_TRUE(
+        exactlyEqual(interpolatedRect({ 2, 5 }, tenLetters, wideLine, evenGlyphs(100, 20, 9)), estimate));
+    EXPECT_TRUE(exactlyEqual(interpolatedRect({ 2, 2 }, tenLetters, wideLine, tenGlyphs), wideLine));
 
     // A range that splits a character does not convert.
     const QString emoji = u"a😀b"_s;
-    EXPECT_TRUE(exactlyEqual(interpolatedRect({1, 2}, emoji, wideLine, evenGlyphs(100, 20, 4)),
-        columnInterpolatedRect({1, 2}, emoji, wideLine)));
+    EXPECT_TRUE(exactlyEqual(interpolatedRect({ 1, 2 }, emoji, wideLine, evenGlyphs(100, 20, 4)),
+        columnInterpolatedRect({ 1, 2 }, emoji, wideLine)));
 }
 
 TEST(ValueRange, TakesTheValueAfterTheFirstSeparator)
 {
     const std::vector<std::pair<QString, std::optional<TextRange>>> cases = {
-        {"", std::nullopt},
-        {"no separator here", std::nullopt},
-        {u"密码：secret"_s, std::nullopt}, // the full-width colon is no separator
-        {"token=", std::nullopt},
-        {"token=  \t", std::nullopt},
-        {"password: \"a b\" tail", TextRange{11, 14}},
-        {"empty=\"\"", std::nullopt},
-        {"key='abc", TextRange{4, 8}},    // unclosed: from the quote to the end
-        {"key=\"abc'", TextRange{4, 9}},  // a different quote does not close it
-        {"user: alice smith", TextRange{6, 11}},
-        {"time: 12:30 pm", TextRange{6, 11}},
-        {"url=http://x", TextRange{4, 12}},
-        {"=value", TextRange{1, 6}},
-        {"k:\tv", TextRange{3, 4}},
-        {u"k=😀v w"_s, TextRange{2, 5}},
+        { "", std::nullopt },
+        { "no separator here", std::nullopt },
+        { u"密码：secret"_s, std::nullopt }, // the full-width colon is no separator
+        { "token=", std::nullopt },
+        { "token=  \t", std::nullopt },
+        { "password: \"a b\" tail", TextRange { 11, 14 } },
+        { "empty=\"\"", std::nullopt },
+        { "key='abc", TextRange { 4, 8 } }, // unclosed: from the quote to the end
+        { "key=\"abc'", TextRange { 4, 9 } }, // a different quote does not close it
+        { "user: alice smith", TextRange { 6, 11 } },
+        { "time: 12:30 pm", TextRange { 6, 11 } },
+        { "url=http://x", TextRange { 4, 12 } },
+        { "=value", TextRange { 1, 6 } },
+        { "k:\tv", TextRange { 3, 4 } },
+        { u"k=😀v w"_s, TextRange { 2, 5 } },
     };
     for (const auto &[text, expected] : cases)
         EXPECT_EQ(valueRange(text), expected) << text.toStdString();
@@ -192,35 +204,35 @@ TEST(ValueRange, TakesTheValueAfterTheFirstSeparator)
 class ClickTargetTest : public testing::Test
 {
 protected:
-    const OCRTextLine m_labelled{"user: alice", QRectF(10, 10, 100, 20), std::nullopt};
-    const OCRTextLine m_overlapping{"other line", QRectF(50, 15, 100, 20), std::nullopt};
+    const OCRTextLine m_labelled { "user: alice", QRectF(10, 10, 100, 20), std::nullopt };
+    const OCRTextLine m_overlapping { "other line", QRectF(50, 15, 100, 20), std::nullopt };
 };
 
 TEST_F(ClickTargetTest, FirstListedLineWins)
 {
-    const auto target = clickTarget({60, 20}, {m_labelled, m_overlapping});
+    const auto target = clickTarget({ 60, 20 }, { m_labelled, m_overlapping });
     ASSERT_TRUE(target);
     EXPECT_EQ(target->line, m_labelled);
-    EXPECT_EQ(target->range, (TextRange{6, 11}));
+    EXPECT_EQ(target->range, (TextRange { 6, 11 }));
     EXPECT_EQ(target->text, "alice");
     EXPECT_FALSE(target->useFullLineRect);
 
-    EXPECT_EQ(clickTarget({60, 20}, {m_overlapping, m_labelled})->line, m_overlapping);
+    EXPECT_EQ(clickTarget({ 60, 20 }, { m_overlapping, m_labelled })->line, m_overlapping);
 }
 
 TEST_F(ClickTargetTest, HitAreaGrowsTwoPixelsSidewaysAndFourVertically)
 {
-    const std::vector<OCRTextLine> lines = {m_labelled};
+    const std::vector<OCRTextLine> lines = { m_labelled };
     const std::vector<std::pair<QPointF, bool>> cases = {
-        {{20, 7}, true},     // 3 px above
-        {{20, 5}, false},    // 5 px above
-        {{20, 6}, true},     // top edge of the hit area
-        {{20, 34}, false},   // bottom edge
-        {{20, 33.9}, true},
-        {{8, 20}, true},     // left edge
-        {{7.9, 20}, false},
-        {{112, 20}, false},  // right edge
-        {{111.9, 20}, true},
+        { { 20, 7 }, true }, // 3 px above
+        { { 20, 5 }, false }, // 5 px above
+        { { 20, 6 }, true }, // top edge of the hit area
+        { { 20, 34 }, false }, // bottom edge
+        { { 20, 33.9 }, true },
+        { { 8, 20 }, true }, // left edge
+        { { 7.9, 20 }, false },
+        { { 112, 20 }, false }, // right edge
+        { { 111.9, 20 }, true },
     };
     for (const auto &[point, hit] : cases)
         EXPECT_EQ(clickTarget(point, lines).has_value(), hit) << point.x() << ", " << point.y();
@@ -228,17 +240,17 @@ TEST_F(ClickTargetTest, HitAreaGrowsTwoPixelsSidewaysAndFourVertically)
 
 TEST_F(ClickTargetTest, EmptyLineStopsTheSearch)
 {
-    const OCRTextLine empty{"", QRectF(10, 10, 100, 20), std::nullopt};
-    EXPECT_FALSE(clickTarget({20, 20}, {empty, m_labelled}));
-    EXPECT_FALSE(clickTarget({20, 20}, {}));
+    const OCRTextLine empty { "", QRectF(10, 10, 100, 20), std::nullopt };
+    EXPECT_FALSE(clickTarget({ 20, 20 }, { empty, m_labelled }));
+    EXPECT_FALSE(clickTarget({ 20, 20 }, {}));
 }
 
 TEST_F(ClickTargetTest, LineWithoutValueGivesWholeLine)
 {
-    const OCRTextLine plain{"hello world", QRectF(0, 0, 100, 20), std::nullopt};
-    const auto target = clickTarget({5, 5}, {plain});
+    const OCRTextLine plain { "hello world", QRectF(0, 0, 100, 20), std::nullopt };
+    const auto target = clickTarget({ 5, 5 }, { plain });
     ASSERT_TRUE(target);
-    EXPECT_EQ(target->range, (TextRange{0, 11}));
+    EXPECT_EQ(target->range, (TextRange { 0, 11 }));
     EXPECT_EQ(target->text, "hello world");
     EXPECT_TRUE(target->useFullLineRect);
 }
