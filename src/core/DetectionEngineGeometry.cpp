@@ -21,10 +21,12 @@ bool isCJKIdeograph(char32_t s)
 {
     return s >= 0x4E00 && s <= 0x9FFF;
 }
+
 bool isWideAbove(char32_t s)
 {
     return s > 0x2E80;
 }
+
 bool isWideFrom(char32_t s)
 {
     return s >= 0x2E80;

@@ -28,6 +28,13 @@ bool isOneOf(QStringView character, QStringView singles)
     return character.size() == 1 && singles.contains(character.front());
 }
 
+// White space, like every character class, is decided by a character's first scalar.
+bool containsWhiteSpaceCharacter(QStringView text)
+{
+    const auto characters = Text::characters(text);
+    return std::any_of(characters.begin(), characters.end(), Text::isWhiteSpaceCharacter);
+}
+
 bool isASCIICharacter(QStringView character)
 {
     return !character.isEmpty()
@@ -134,10 +141,10 @@ bool isUnfinishedURI(const QString &line)
     if (!match)
         return false;
     const QStringView rest = QStringView(line).mid(match->whole().end);
-    bool broken = false;
-    Text::forEachScalar(
-        rest, [&](char32_t s) { broken = broken || Text::isWhiteSpace(s) || s == U'"' || s == U'\''; });
-    if (broken)
+    const auto characters = Text::characters(rest);
+    const bool closed = std::any_of(characters.begin(), characters.end(),
+        [](QStringView c) { return Text::isWhiteSpaceCharacter(c) || c == u"\"" || c == u"'"; });
+    if (closed)
         return false;
     // Without "@" the credentials are still open.
     if (!rest.contains(u'@'))
@@ -154,7 +161,7 @@ bool isURIContinuation(const QString &line)
         return false;
     const auto characters = Text::characters(text);
     const QStringView first = characters.front();
-    if (!isASCIICharacter(first) || containsCJK(text) || Text::containsWhiteSpace(text))
+    if (!isASCIICharacter(first) || containsCJK(text) || containsWhiteSpaceCharacter(text))
         return false;
     return Text::isLetter(first) || Text::isNumber(first) || isOneOf(first, u"@/._:+-");
 }
@@ -197,7 +204,7 @@ bool isUnfinishedEmail(const QString &line)
     if (at < 0)
         return false;
     const QString domain = line.mid(at + 1);
-    if (Text::containsWhiteSpace(domain))
+    if (containsWhiteSpaceCharacter(domain))
         return false;
 
     constexpr QChar ellipsis(0x2026);
