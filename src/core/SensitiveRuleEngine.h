@@ -59,16 +59,20 @@ public:
     // --- Names and synthetic texts ---------------------------------------------------------------
     // Person and organisation names found by the name tagger, in tagger order; tokens that overlap one
     // of `existingRanges` are skipped.
-    static std::vector<RuleMatch> findNLPMatches(const QString &text, const std::vector<TextRange> &existingRanges,
-        const AllowedCategories &allowedCategories);
+    static std::vector<RuleMatch> findNLPMatches(const QString &text,
+        const std::vector<TextRange> &existingRanges, const AllowedCategories &allowedCategories);
     // The replacement text that the synthetic mask style draws over a match of `ruleId`.
-    static QString generateSynthetic(const QString &text, const QString &ruleId, bool preserveOriginalFragments);
+    static QString generateSynthetic(
+        const QString &text, const QString &ruleId, bool preserveOriginalFragments);
 
     // Shannon entropy in bits per character (characters are grapheme clusters).
     static double calculateShannonEntropy(const QString &text);
 
 private:
     SensitiveRuleEngine();
+
+    // The host test of the connection-string check; compiled once, together with the rule table.
+    static const std::optional<Regex> &connectionHostRegex();
 
     void registerBuiltinRules();
     std::vector<RuleMatch> detectContextualKeyValues(const QString &text) const;
