@@ -1,5 +1,6 @@
 #include "SensitiveRuleEngine.h"
 
+#include <algorithm>
 #include <iterator>
 #include <limits>
 #include <set>

@@ -28,8 +28,8 @@ bool startsWithDigits(const std::vector<QStringView> &digits, QStringView prefix
 
 bool prefixInRange(const std::vector<QStringView> &digits, size_t count, long long low, long long high)
 {
-    const long long value = asciiNumber(digits, 0, count);
-    return value >= 0 && value >= low && value <= high;
+    const long long value = asciiNumber(digits, 0, count); // -1 when unreadable, below every range
+    return value >= low && value <= high;
 }
 
 // The integer a single-scalar character stands for (circled and ideographic numbers included), or
@@ -157,9 +157,11 @@ bool SensitiveRuleEngine::validateChineseIDCard(const QString &text)
     static constexpr std::array<char16_t, 11> checkCharacters
         = { u'1', u'0', u'X', u'9', u'8', u'7', u'6', u'5', u'4', u'3', u'2' };
 
+    if (Text::characterCount(text) != 18)
+        return false;
     const QString upper = text.toUpper();
     const auto characters = Text::characters(upper);
-    if (characters.size() != 18)
+    if (characters.size() < 18) // upper-casing only ever lengthens a text; this keeps indexing safe
         return false;
     int sum = 0;
     for (size_t i = 0; i < weights.size(); ++i) {
