@@ -1,7 +1,5 @@
 #include "PublicDomainAllowlist.h"
 
-#include <algorithm>
-
 #include "TextPieces.h"
 
 namespace PublicDomainAllowlist {
@@ -113,19 +111,29 @@ std::vector<TextRange> ranges(const QString &term, const QString &text)
     if (Text::characterCount(trimmed) < 2)
         return found;
     const QString needle = Text::lowercased(trimmed);
-    const QString haystack = Text::lowercased(text);
-    // Lower-casing can change lengths (a dotted capital I becomes two code units), so an occurrence
-    // is only usable where its offsets still fall on character boundaries of the original text.
-    const auto boundaries = Text::characterBoundaries(text);
-    const auto isBoundary
-        = [&](qsizetype offset) { return std::binary_search(boundaries.begin(), boundaries.end(), offset); };
+
+    // Lower-casing can change lengths (a dotted capital I becomes two code units), so the lowered text
+    // is built character by character with the original offset of every lowered character start.
+    // Offsets that fall inside a lowered character have no original offset (-1).
+    QString haystack;
+    std::vector<qsizetype> originalOffset;
+    for (QStringView character : Text::characters(text)) {
+        const QString lowered = Text::lowercased(character);
+        originalOffset.resize(size_t(haystack.size()) + size_t(lowered.size()), -1);
+        originalOffset[size_t(haystack.size())] = character.data() - text.data();
+        haystack += lowered;
+    }
+    originalOffset.push_back(text.size());
+
     for (qsizetype from = 0;;) {
         const qsizetype start = haystack.indexOf(needle, from);
         if (start < 0)
             break;
         const qsizetype end = start + needle.size();
-        if (end <= text.size() && isBoundary(start) && isBoundary(end))
-            found.push_back({ start, end });
+        const qsizetype originalStart = originalOffset[size_t(start)];
+        const qsizetype originalEnd = originalOffset[size_t(end)];
+        if (originalStart >= 0 && originalEnd >= 0)
+            found.push_back({ originalStart, originalEnd });
         from = end;
     }
     return found;

@@ -249,8 +249,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, Watchlist,
         WatchlistCase { "occurrences do not overlap", "aa", "aaaaa", { { 0, 2 }, { 2, 4 } } },
         WatchlistCase { "after characters outside the BMP", QString::fromUtf8("机密"),
             QString::fromUtf8("😀😀 机密文件"), { { 5, 7 } } },
-        // The dotted capital I lower-cases to two code units, so the offsets no longer line up.
-        WatchlistCase { "a range past the end after lower-casing is skipped", "stanbul",
-            QString::fromUtf8("İstanbul"), {} }));
+        // The dotted capital I lower-cases to two code units; positions still refer to the original.
+        WatchlistCase { "after a character that lengthens when lower-cased", "secret",
+            QString::fromUtf8("İİ SECRET"), { { 3, 9 } } },
+        WatchlistCase {
+            "term inside a lengthened word", "stanbul", QString::fromUtf8("İstanbul"), { { 1, 8 } } },
+        WatchlistCase { "a hit that splits a lowered character is skipped", QString::fromUtf8("\u0307s"),
+            QString::fromUtf8("İs"), {} }));
 
 } // namespace
