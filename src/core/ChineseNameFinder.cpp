@@ -29,10 +29,10 @@ constexpr Words kHonorifics
 
 // Single characters and words that commonly stand right before a name in running text.
 constexpr std::u32string_view kPrecedingCharacters
-    = U"和与跟同及给找问请叫让由向对把被是为将致谢令派约见帮替陪的、或即据称@";
+    = U"和与跟同及给找问请叫让由向对把被是为将致谢令派约见帮替陪的了、或即据称@";
 constexpr Words kPrecedingWords = { U"感谢", U"谢谢", U"联系", U"通知", U"告诉", U"转告", U"询问", U"邀请",
     U"恭喜", U"祝贺", U"欢迎", U"拜访", U"致电", U"抄送", U"转发", U"发给", U"交给", U"提醒", U"拍一拍",
-    U"拍了拍", U"尊敬的", U"亲爱的", U"同事", U"朋友" };
+    U"拍了拍", U"尊敬的", U"亲爱的", U"同事", U"朋友", U"刚刚" };
 
 // Single characters and words that commonly follow a name in running text.
 constexpr std::u32string_view kFollowingCharacters
@@ -176,9 +176,10 @@ private:
             || anyAt(end, kHonorifics);
     }
 
-    // A given name of `length` characters at `index` that could stand after a surname. A two-character
-    // given name whose second character usually begins the next word ("刚", "正", ...) is not taken.
-    bool isGivenNameShape(size_t index, size_t length, bool strict) const
+    // A given name of `length` characters at `index` that could stand after a surname. Where nothing
+    // fixes its end (no honorific or colon right after it), a two-character given name whose second
+    // character usually begins the next word ("刚", "正", ...) is not taken.
+    bool isGivenNameShape(size_t index, size_t length, bool strict, bool endFixed = false) const
     {
         if (length == 0 || index + length > m_text.size())
             return false;
@@ -191,7 +192,7 @@ private:
             if (!strict && k == 0 && isOneOf(c, kFollowingCharacters))
                 return false;
         }
-        return length == 1 || !isOneOf(m_text.at(index + length - 1), kFollowingCharacters);
+        return length == 1 || endFixed || !isOneOf(m_text.at(index + length - 1), kFollowingCharacters);
     }
 
     // A name that is also an everyday word ("马上", "周末", "时间") is no name.
@@ -219,7 +220,7 @@ private:
                 return Candidate { start, givenStart };
             for (size_t given : { size_t(2), size_t(1) }) {
                 if (isGivenNameShape(givenStart, given, false) && followedByBoundary(givenStart + given)
-                    && !readsAsCommonWord(start, givenStart + given))
+                    && !m_lexicon.isChineseCommonWord(m_text.view(start, givenStart + given)))
                     return Candidate { start, givenStart + given };
             }
         }
@@ -256,7 +257,7 @@ private:
             return std::nullopt;
         for (size_t surname : surnameLengthsAt(start)) {
             const size_t given = runEnd - start - std::min(runEnd - start, surname);
-            if (given >= 1 && given <= 2 && isGivenNameShape(start + surname, given, false)
+            if (given >= 1 && given <= 2 && isGivenNameShape(start + surname, given, false, true)
                 && !readsAsCommonWord(start, runEnd))
                 return Candidate { start, runEnd };
         }
@@ -276,7 +277,7 @@ private:
                 const auto lengths = surnameLengthsAt(start);
                 if (std::find(lengths.begin(), lengths.end(), surname) == lengths.end())
                     continue;
-                if (given > 0 && !isGivenNameShape(start + surname, given, false))
+                if (given > 0 && !isGivenNameShape(start + surname, given, false, true))
                     continue;
                 int score = precededByBoundary(start) ? 4 : 0;
                 for (size_t k = start + surname; k < honorific; ++k) {
@@ -294,16 +295,20 @@ private:
         return best;
     }
 
-    // In running text a surname starts a name only between word boundaries and when the given-name
-    // characters are ones that names use.
+    // In running text a surname starts a name only after a word boundary and when the given-name
+    // characters are ones that names use. The name must end at a word boundary too, except that a
+    // two-character given name right after a word that introduces a person ("找", "问", "给", ...) is
+    // taken whatever follows, since a name is often followed straight by its verb.
     std::optional<Candidate> nameInRunningText(size_t start) const
     {
         if (!precededByBoundary(start))
             return std::nullopt;
+        const bool introduced = start > 0 && isHan(m_text.at(start - 1));
         for (size_t surname : surnameLengthsAt(start)) {
             for (size_t given : { size_t(2), size_t(1) }) {
                 const size_t end = start + surname + given;
-                if (isGivenNameShape(start + surname, given, true) && followedByBoundary(end)
+                if (isGivenNameShape(start + surname, given, true)
+                    && ((given == 2 && introduced) || followedByBoundary(end))
                     && !readsAsCommonWord(start, end))
                     return Candidate { start, end };
             }

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include <QChar>
+#include <QSet>
 #include <QString>
 
 #include "NameLexicon.h"
@@ -71,6 +72,32 @@ Suffix suffixKind(const Word &word)
     if (institutions.contains(word.text))
         return Suffix::institution;
     return Suffix::none;
+}
+
+// Nouns of places and facilities: "Jordan River", "Victoria Station", "Henry Ford Hospital" name a
+// place, not a person.
+bool isPlaceNoun(const QString &word)
+{
+    static const QSet<QString> nouns = { QStringLiteral("River"), QStringLiteral("Lake"),
+        QStringLiteral("Mountain"), QStringLiteral("Island"), QStringLiteral("Bay"), QStringLiteral("Beach"),
+        QStringLiteral("Valley"), QStringLiteral("Station"), QStringLiteral("Airport"),
+        QStringLiteral("Street"), QStringLiteral("Avenue"), QStringLiteral("Road"),
+        QStringLiteral("Boulevard"), QStringLiteral("Square"), QStringLiteral("Bridge"),
+        QStringLiteral("Tower"), QStringLiteral("Plaza"), QStringLiteral("Mall"), QStringLiteral("Hall"),
+        QStringLiteral("Building"), QStringLiteral("Center"), QStringLiteral("Centre"),
+        QStringLiteral("Convention"), QStringLiteral("Hospital"), QStringLiteral("Clinic"),
+        QStringLiteral("Hotel"), QStringLiteral("Museum"), QStringLiteral("Stadium"), QStringLiteral("Arena"),
+        QStringLiteral("Theatre"), QStringLiteral("Theater"), QStringLiteral("School"),
+        QStringLiteral("College"), QStringLiteral("Academy"), QStringLiteral("Church"),
+        QStringLiteral("Cathedral"), QStringLiteral("Park"), QStringLiteral("Gardens"),
+        QStringLiteral("County"), QStringLiteral("City") };
+    return nouns.contains(word);
+}
+
+// Place nouns that are also common family names.
+bool isSurnameToo(const QString &word)
+{
+    return word == u"Park" || word == u"Hall" || word == u"Church" || word == u"Bay";
 }
 
 class Scanner
@@ -187,7 +214,8 @@ private:
 
     bool isNameWord(const Word &word) const
     {
-        return word.capitalised && !m_lexicon.isCommonWord(word.text) && suffixKind(word) == Suffix::none;
+        return word.capitalised && !m_lexicon.isCommonWord(word.text) && suffixKind(word) == Suffix::none
+            && (!isPlaceNoun(word.text) || isSurnameToo(word.text));
     }
 
     std::optional<TextRange> personStartingAt(size_t first) const
@@ -211,7 +239,13 @@ private:
                 ++names;
                 last = k;
             }
-            if (names >= 2)
+            // A place noun right after the words, or as their last word when it could also be a surname
+            // ("Linda Park" stays a person, "Jordan River Park" does not).
+            const bool place
+                = (last + 1 < m_words.size() && spaced(m_words[last].end, m_words[last + 1].start)
+                      && isPlaceNoun(m_words[last + 1].text))
+                || (names == 3 && isPlaceNoun(m_words[last].text));
+            if (names >= 2 && !place)
                 return m_text.range(head.start, m_words[last].end);
         }
         // Chinese names written surname first: "Zhang Wei".
