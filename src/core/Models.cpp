@@ -17,8 +17,8 @@ bool DetectedBarcode::operator==(const DetectedBarcode &other) const
 
 bool DetectedSensitiveItem::operator==(const DetectedSensitiveItem &other) const
 {
-    return id == other.id && ruleId == other.ruleId && ruleName == other.ruleName
-        && category == other.category && text == other.text && syntheticText == other.syntheticText
+    return id == other.id && ruleId == other.ruleId && ruleName == other.ruleName && category == other.category
+        && text == other.text && syntheticText == other.syntheticText
         && exactlyEqual(pixelRect, other.pixelRect) && isEnabled == other.isEnabled
         && priority == other.priority && matchGroupID == other.matchGroupID && confidence == other.confidence;
 }
@@ -78,14 +78,13 @@ QString displayName(RedactCategory category)
 
 QString toRawValue(DetectionConfidence confidence)
 {
-    return confidence == DetectionConfidence::confirmed ? QStringLiteral("confirmed")
-                                                        : QStringLiteral("suspected");
+    return confidence == DetectionConfidence::confirmed ? QStringLiteral("confirmed") : QStringLiteral("suspected");
 }
 
 std::optional<DetectionConfidence> detectionConfidenceFromRawValue(const QString &raw)
 {
-    static constexpr std::array<DetectionConfidence, 2> cases
-        = { DetectionConfidence::confirmed, DetectionConfidence::suspected };
+    static constexpr std::array<DetectionConfidence, 2> cases = {
+        DetectionConfidence::confirmed, DetectionConfidence::suspected};
     return fromRaw(cases, raw);
 }
 

@@ -11,8 +11,7 @@ icu::UnicodeString aliasOf(QStringView text)
     return icu::UnicodeString(false, reinterpret_cast<const char16_t *>(text.utf16()), int32_t(text.size()));
 }
 
-std::unique_ptr<icu::RegexMatcher> makeMatcher(
-    const icu::RegexPattern &pattern, const icu::UnicodeString &input)
+std::unique_ptr<icu::RegexMatcher> makeMatcher(const icu::RegexPattern &pattern, const icu::UnicodeString &input)
 {
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::RegexMatcher> matcher(pattern.matcher(input, status));
@@ -31,7 +30,7 @@ Regex::Match currentMatch(icu::RegexMatcher &matcher)
         const int32_t s = matcher.start(g, status);
         const int32_t e = matcher.end(g, status);
         if (U_SUCCESS(status) && s >= 0)
-            match.groups[size_t(g)] = { s, e };
+            match.groups[size_t(g)] = {s, e};
     }
     return match;
 }
@@ -41,7 +40,8 @@ Regex::Match currentMatch(icu::RegexMatcher &matcher)
 Regex::Regex(std::shared_ptr<const icu::RegexPattern> pattern, QString source)
     : m_pattern(std::move(pattern))
     , m_source(std::move(source))
-{ }
+{
+}
 
 Regex::~Regex() = default;
 

@@ -28,8 +28,7 @@ icu::BreakIterator &characterIterator()
     // Creating a break iterator loads rule data; each thread keeps one and reuses it.
     thread_local std::unique_ptr<icu::BreakIterator> iterator = [] {
         UErrorCode status = U_ZERO_ERROR;
-        std::unique_ptr<icu::BreakIterator> it(
-            icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+        std::unique_ptr<icu::BreakIterator> it(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
         if (U_FAILURE(status))
             qFatal("ICU character break iterator unavailable: %s", u_errorName(status));
         return it;
@@ -48,8 +47,7 @@ std::vector<qsizetype> characterBoundaries(QStringView text)
             bounds.push_back(i);
         return bounds;
     }
-    const icu::UnicodeString alias(
-        false, reinterpret_cast<const char16_t *>(text.utf16()), int32_t(text.size()));
+    const icu::UnicodeString alias(false, reinterpret_cast<const char16_t *>(text.utf16()), int32_t(text.size()));
     icu::BreakIterator &it = characterIterator();
     it.setText(alias);
     for (int32_t p = it.first(); p != icu::BreakIterator::DONE; p = it.next())
@@ -76,12 +74,12 @@ std::optional<TextRange> characterRange(QStringView text, qsizetype utf16Start, 
     if (utf16Start < 0 || utf16End < utf16Start || utf16End > text.size())
         return std::nullopt;
     if (isTriviallySegmented(text))
-        return TextRange { utf16Start, utf16End };
+        return TextRange{utf16Start, utf16End};
     const auto bounds = characterBoundaries(text);
     if (!std::binary_search(bounds.begin(), bounds.end(), utf16Start)
         || !std::binary_search(bounds.begin(), bounds.end(), utf16End))
         return std::nullopt;
-    return TextRange { utf16Start, utf16End };
+    return TextRange{utf16Start, utf16End};
 }
 
 qsizetype characterCount(QStringView text)
@@ -129,30 +127,18 @@ char32_t firstScalar(QStringView text)
     return u;
 }
 
-bool isAlphabetic(char32_t scalar)
-{
-    return u_hasBinaryProperty(UChar32(scalar), UCHAR_ALPHABETIC);
-}
+bool isAlphabetic(char32_t scalar) { return u_hasBinaryProperty(UChar32(scalar), UCHAR_ALPHABETIC); }
 
 bool isNumeric(char32_t scalar)
 {
     return u_getIntPropertyValue(UChar32(scalar), UCHAR_NUMERIC_TYPE) != U_NT_NONE;
 }
 
-bool isWhiteSpace(char32_t scalar)
-{
-    return u_hasBinaryProperty(UChar32(scalar), UCHAR_WHITE_SPACE);
-}
+bool isWhiteSpace(char32_t scalar) { return u_hasBinaryProperty(UChar32(scalar), UCHAR_WHITE_SPACE); }
 
-bool isSpaceSeparator(char32_t scalar)
-{
-    return u_charType(UChar32(scalar)) == U_SPACE_SEPARATOR;
-}
+bool isSpaceSeparator(char32_t scalar) { return u_charType(UChar32(scalar)) == U_SPACE_SEPARATOR; }
 
-bool isUppercase(char32_t scalar)
-{
-    return u_hasBinaryProperty(UChar32(scalar), UCHAR_UPPERCASE);
-}
+bool isUppercase(char32_t scalar) { return u_hasBinaryProperty(UChar32(scalar), UCHAR_UPPERCASE); }
 
 bool containsWhiteSpace(QStringView text)
 {
@@ -163,7 +149,8 @@ bool containsWhiteSpace(QStringView text)
 
 namespace {
 
-template <typename Pred> QString trimmedBy(QStringView text, Pred shouldTrim)
+template <typename Pred>
+QString trimmedBy(QStringView text, Pred shouldTrim)
 {
     // Everything trimmed here is a single UTF-16 unit, so trimming by code unit is exact.
     qsizetype begin = 0;
@@ -175,17 +162,11 @@ template <typename Pred> QString trimmedBy(QStringView text, Pred shouldTrim)
     return text.mid(begin, end - begin).toString();
 }
 
-bool isPlainTrimmable(char16_t u)
-{
-    return u == u'\t' || isSpaceSeparator(u);
-}
+bool isPlainTrimmable(char16_t u) { return u == u'\t' || isSpaceSeparator(u); }
 
 } // namespace
 
-QString trimmedPlain(QStringView text)
-{
-    return trimmedBy(text, isPlainTrimmable);
-}
+QString trimmedPlain(QStringView text) { return trimmedBy(text, isPlainTrimmable); }
 
 QString trimmedWhitespaceAndNewlines(QStringView text)
 {
@@ -194,9 +175,6 @@ QString trimmedWhitespaceAndNewlines(QStringView text)
     });
 }
 
-QString lowercased(QStringView text)
-{
-    return text.toString().toLower();
-}
+QString lowercased(QStringView text) { return text.toString().toLower(); }
 
 } // namespace Text
