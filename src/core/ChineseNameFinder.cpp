@@ -132,7 +132,7 @@ private:
             spans.push_back({ m_text.range(candidate->start, candidate->end), NameTag::organizationName });
     }
 
-    // Length of the surname at `index`: 2 for a compound surname, 1 for a single one, 0 for none.
+    // The lengths of the surnames that start at `index`, a compound one (2) before a single one (1).
     std::vector<size_t> surnameLengthsAt(size_t index) const
     {
         std::vector<size_t> lengths;

@@ -227,14 +227,16 @@ private:
             size_t names = 1, last = first;
             bool initialSeen = false;
             for (size_t k = first + 1; k < m_words.size() && names < 3; ++k) {
+                const Word &previous = m_words[k - 1];
                 const Word &word = m_words[k];
-                if (!spaced(endWithDot(m_words[k - 1]), word.start))
+                // A full stop ends the name unless it belongs to a middle initial ("James T. Walker").
+                if (!spaced(endWithDot(previous), word.start) || (previous.dotted && !previous.initial))
                     break;
-                if (word.initial && !initialSeen && m_words[k - 1].end == endWithDot(m_words[k - 1])) {
+                if (word.initial && !initialSeen) {
                     initialSeen = true;
                     continue;
                 }
-                if (!isNameWord(word) || m_words[k - 1].dotted != m_words[k - 1].initial)
+                if (!isNameWord(word))
                     break;
                 ++names;
                 last = k;
@@ -297,9 +299,9 @@ private:
             if (last > suffixIndex + 1)
                 end = m_words[last].end;
         }
-        if (first == suffixIndex && end == suffix.end && kind != Suffix::abbreviation)
-            return std::nullopt;
-        if (first == suffixIndex && kind == Suffix::abbreviation)
+        // A designation alone ("Bank", "Inc") names nothing; "University of ..." needs no words before it.
+        const bool extended = kind == Suffix::institution && end != suffix.end;
+        if (first == suffixIndex && !extended)
             return std::nullopt;
         return m_text.range(m_words[first].start, end);
     }
