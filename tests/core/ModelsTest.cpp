@@ -6,8 +6,9 @@ namespace {
 
 DetectedSensitiveItem sampleItem()
 {
-    return DetectedSensitiveItem{QUuid::createUuid(), "email", "电子邮箱", RedactCategory::generalPII, "a@b.io",
-        "user****@example.com", QRectF(1, 2, 3, 4), true, 12, QUuid::createUuid(), DetectionConfidence::confirmed};
+    return DetectedSensitiveItem { QUuid::createUuid(), "email", "电子邮箱", RedactCategory::generalPII,
+        "a@b.io", "user****@example.com", QRectF(1, 2, 3, 4), true, 12, QUuid::createUuid(),
+        DetectionConfidence::confirmed };
 }
 
 TEST(Models, RawValuesRoundTripAndRejectOtherStrings)
@@ -31,7 +32,8 @@ TEST(Models, RawValuesRoundTripAndRejectOtherStrings)
 
 TEST(Models, AllCasesKeepDeclarationOrder)
 {
-    const std::vector<QString> categories = {"dev_secret", "chinese_pii", "general_pii", "network", "custom"};
+    const std::vector<QString> categories
+        = { "dev_secret", "chinese_pii", "general_pii", "network", "custom" };
     std::vector<QString> seen;
     for (auto c : RedactCategories::allCases)
         seen.push_back(id(c));
@@ -40,12 +42,12 @@ TEST(Models, AllCasesKeepDeclarationOrder)
     seen.clear();
     for (auto s : MaskStyles::allCases)
         seen.push_back(toRawValue(s));
-    EXPECT_EQ(seen, (std::vector<QString>{"密级纯黑", "高斯模糊", "马赛克", "拟真假数据"}));
+    EXPECT_EQ(seen, (std::vector<QString> { "密级纯黑", "高斯模糊", "马赛克", "拟真假数据" }));
 
     seen.clear();
     for (auto s : RedactionStrengths::allCases)
         seen.push_back(id(s));
-    EXPECT_EQ(seen, (std::vector<QString>{"light", "standard", "strong"}));
+    EXPECT_EQ(seen, (std::vector<QString> { "light", "standard", "strong" }));
 
     EXPECT_EQ(displayName(RedactCategory::network), "网络地址");
 }
@@ -75,12 +77,12 @@ TEST(Models, FindingsAreEqualOnlyWhenEveryFieldIs)
 
 TEST(Models, AbsentGlyphPositionsDifferFromEmptyOnes)
 {
-    const OCRTextLine absent{"", QRectF(0, 0, 10, 10), std::nullopt};
-    const OCRTextLine empty{"", QRectF(0, 0, 10, 10), std::vector<double>{}};
+    const OCRTextLine absent { "", QRectF(0, 0, 10, 10), std::nullopt };
+    const OCRTextLine empty { "", QRectF(0, 0, 10, 10), std::vector<double> {} };
     EXPECT_NE(absent, empty);
-    EXPECT_EQ(empty, (OCRTextLine{"", QRectF(0, 0, 10, 10), std::vector<double>{}}));
+    EXPECT_EQ(empty, (OCRTextLine { "", QRectF(0, 0, 10, 10), std::vector<double> {} }));
 
-    const VisionScene a{{absent}, {DetectedBarcode{"QR", QRectF(0, 0, 30, 30), true}}};
+    const VisionScene a { { absent }, { DetectedBarcode { "QR", QRectF(0, 0, 30, 30), true } } };
     VisionScene b = a;
     EXPECT_EQ(a, b);
     b.barcodes[0].isQR = false;
@@ -90,9 +92,9 @@ TEST(Models, AbsentGlyphPositionsDifferFromEmptyOnes)
 TEST(Models, CategoryFilterAbsentMeansAllEmptyMeansNone)
 {
     EXPECT_TRUE(isAllowed(std::nullopt, RedactCategory::network));
-    EXPECT_FALSE(isAllowed(CategorySet{}, RedactCategory::network));
-    EXPECT_TRUE(isAllowed(CategorySet{RedactCategory::network}, RedactCategory::network));
-    EXPECT_FALSE(isAllowed(CategorySet{RedactCategory::network}, RedactCategory::devSecret));
+    EXPECT_FALSE(isAllowed(CategorySet {}, RedactCategory::network));
+    EXPECT_TRUE(isAllowed(CategorySet { RedactCategory::network }, RedactCategory::network));
+    EXPECT_FALSE(isAllowed(CategorySet { RedactCategory::network }, RedactCategory::devSecret));
 }
 
 } // namespace

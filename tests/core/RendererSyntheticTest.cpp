@@ -54,6 +54,11 @@ struct FillCase
     QColor expectedText;
 };
 
+void PrintTo(const FillCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class SyntheticFill : public ::testing::TestWithParam<FillCase>
 {
 };
@@ -148,6 +153,11 @@ struct ShrinkCase
     QString text;
     QRectF mask; // drawing space
 };
+
+void PrintTo(const ShrinkCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class SyntheticTextFit : public ::testing::TestWithParam<ShrinkCase>
 {

@@ -20,6 +20,11 @@ struct NothingEnabledCase
     std::vector<DetectedSensitiveItem> items;
 };
 
+void PrintTo(const NothingEnabledCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class NothingEnabled : public ::testing::TestWithParam<NothingEnabledCase>
 {
 };
@@ -49,6 +54,11 @@ struct OutsideCase
     const char *name;
     QRectF rect;
 };
+
+void PrintTo(const OutsideCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class WhollyOutside : public ::testing::TestWithParam<OutsideCase>
 {

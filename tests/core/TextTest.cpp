@@ -9,12 +9,16 @@ namespace {
 TEST(Text, CharactersAreGraphemeClusters)
 {
     // e + combining acute, an emoji outside the BMP, CR LF, a flag (two regional indicators)
-    const QString text = QString::fromUtf8("e\xCC\x81" "\xF0\x9F\x98\x80" "\r\n" "\xF0\x9F\x87\xA8\xF0\x9F\x87\xB3" "a");
+    const QString text = QString::fromUtf8("e\xCC\x81"
+                                           "\xF0\x9F\x98\x80"
+                                           "\r\n"
+                                           "\xF0\x9F\x87\xA8\xF0\x9F\x87\xB3"
+                                           "a");
     EXPECT_EQ(Text::characterCount(text), 5);
-    EXPECT_EQ(Text::characterBoundaries(text), (std::vector<qsizetype>{0, 2, 4, 6, 10, 11}));
+    EXPECT_EQ(Text::characterBoundaries(text), (std::vector<qsizetype> { 0, 2, 4, 6, 10, 11 }));
     EXPECT_FALSE(Text::isCharacterBoundary(text, 1));
     EXPECT_FALSE(Text::isCharacterBoundary(text, 3));
-    EXPECT_EQ(Text::characterRange(text, 2, 4), (TextRange{2, 4}));
+    EXPECT_EQ(Text::characterRange(text, 2, 4), (TextRange { 2, 4 }));
     EXPECT_EQ(Text::characterRange(text, 2, 3), std::nullopt); // splits the emoji
     EXPECT_EQ(Text::characterRange(text, 5, 6), std::nullopt); // splits CR LF
     EXPECT_EQ(Text::characterRange(text, 0, 12), std::nullopt);
@@ -31,7 +35,7 @@ TEST(Text, TrimmingKindsDifferOnLineBreaks)
 
 TEST(Text, UnicodeClasses)
 {
-    EXPECT_TRUE(Text::isNumber(u"٣"));  // Arabic-Indic digit
+    EXPECT_TRUE(Text::isNumber(u"٣")); // Arabic-Indic digit
     EXPECT_TRUE(Text::isNumber(u"五")); // Chinese numeral ideograph
     EXPECT_TRUE(Text::isNumber(u"①"));
     EXPECT_FALSE(Text::isNumber(u"a"));
@@ -57,9 +61,9 @@ TEST(Regex, ReportsUtf16RangesAndGroups)
 TEST(Geometry, EdgesAndTouching)
 {
     const QRectF r(0, 0, 10, 10);
-    EXPECT_TRUE(Geometry::contains(r, {0, 0}));
-    EXPECT_FALSE(Geometry::contains(r, {10, 5}));
-    EXPECT_FALSE(Geometry::contains(r, {5, 10}));
+    EXPECT_TRUE(Geometry::contains(r, { 0, 0 }));
+    EXPECT_FALSE(Geometry::contains(r, { 10, 5 }));
+    EXPECT_FALSE(Geometry::contains(r, { 5, 10 }));
     EXPECT_FALSE(Geometry::intersects(r, QRectF(10, 0, 5, 5)));
     EXPECT_TRUE(Geometry::intersection(r, QRectF(10, 0, 5, 5)).has_value()); // touching: zero width
     EXPECT_FALSE(Geometry::intersection(r, QRectF(11, 0, 5, 5)).has_value());
