@@ -141,6 +141,7 @@ std::optional<QImage> ImageRedactionRenderer::renderRedactedImage(const QImage &
     const double width = canvas.width();
     const double height = canvas.height();
     const QRectF imageBounds(0, 0, width, height);
+    MaskFilters::Workspace workspace;
     for (const DetectedSensitiveItem *item : enabled) {
         const std::optional<QRectF> clipped = Geometry::intersection(item->pixelRect, imageBounds);
         if (!clipped || !(clipped->width() > 0) || !(clipped->height() > 0))
@@ -154,8 +155,8 @@ std::optional<QImage> ImageRedactionRenderer::renderRedactedImage(const QImage &
             break;
         case MaskStyle::blur: {
             const QRect cover = pixelCover(painterRect);
-            const QImage patch
-                = MaskFilters::gaussianBlur(originalImage, cover, blurRadius(r.height(), strength));
+            const QImage patch = MaskFilters::gaussianBlur(
+                originalImage, cover, blurRadius(r.height(), strength), workspace);
             if (!patch.isNull())
                 drawPatch(painter, painterRect, cover, patch);
             break;

@@ -52,15 +52,27 @@ double normalCdf(double z)
     return 0.5 * std::erfc(-z / std::sqrt(2.0));
 }
 
-class BlurSigma : public ::testing::TestWithParam<double>
+struct SigmaCase
+{
+    double sigma;
+    double tolerance; // levels of 255
+};
+
+void PrintTo(const SigmaCase &c, std::ostream *os)
+{
+    *os << "sigma " << c.sigma;
+}
+
+class BlurSigma : public ::testing::TestWithParam<SigmaCase>
 {
 };
 
 // A step from black to white at x = 100 (or y = 100) blurs into 255 * Phi(d / sigma), d the distance of
-// the pixel centre from the step: both passes spread by sigma, whether kernel or box passes.
+// the pixel centre from the step, whichever way the blur is computed: sampled kernel, box passes, or
+// box passes on block means.
 TEST_P(BlurSigma, BlursAStepIntoTheNormalProfileAlongBothAxes)
 {
-    const double sigma = GetParam();
+    const double sigma = GetParam().sigma;
     const QImage vertical = patternImage(200, 20, [](int x, int) { return x < 100 ? Qt::black : Qt::white; });
     const QImage horizontal
         = patternImage(20, 200, [](int, int y) { return y < 100 ? Qt::black : Qt::white; });
@@ -70,12 +82,29 @@ TEST_P(BlurSigma, BlursAStepIntoTheNormalProfileAlongBothAxes)
     ASSERT_FALSE(down.isNull());
     for (int i = 0; i < 120; ++i) {
         const double expected = 255 * normalCdf((40 + i + 0.5 - 100) / sigma);
-        EXPECT_NEAR(qRed(across.pixel(i, 4)), expected, 3.5) << "x = " << 40 + i;
-        EXPECT_NEAR(qRed(down.pixel(4, i)), expected, 3.5) << "y = " << 40 + i;
+        EXPECT_NEAR(qRed(across.pixel(i, 4)), expected, GetParam().tolerance) << "x = " << 40 + i;
+        EXPECT_NEAR(qRed(down.pixel(4, i)), expected, GetParam().tolerance) << "y = " << 40 + i;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(MaskFilters, BlurSigma, ::testing::Values(2.6, 4.0, 6.6, 9.1, 14.0, 23.1));
+// Box widths come in whole cells; on cells of many pixels that shows as about 2 % of the range.
+INSTANTIATE_TEST_SUITE_P(MaskFilters, BlurSigma,
+    ::testing::Values(SigmaCase { 2.6, 3.5 }, SigmaCase { 4.0, 3.5 }, SigmaCase { 6.6, 3.5 },
+        SigmaCase { 9.1, 3.5 }, SigmaCase { 14.0, 3.5 }, SigmaCase { 23.1, 3.5 }, SigmaCase { 40.0, 3.5 },
+        SigmaCase { 77.0, 6.0 }));
+
+TEST(MaskFilters, AWorkspaceCarriesNothingFromOneMaskToTheNext)
+{
+    const QImage image = patternImage(
+        300, 120, [](int x, int y) { return QColor((x * 7 + y * 3) % 256, (x * y) % 256, y * 2); });
+    MaskFilters::Workspace shared;
+    ASSERT_FALSE(MaskFilters::gaussianBlur(image, QRect(0, 0, 300, 120), 30, shared).isNull());
+    ASSERT_FALSE(MaskFilters::gaussianBlur(image, QRect(10, 10, 200, 40), 5, shared).isNull());
+    for (const auto &[area, sigma] :
+        { std::pair(QRect(50, 60, 37, 21), 9.0), std::pair(QRect(3, 2, 17, 9), 2.6) })
+        EXPECT_EQ(MaskFilters::gaussianBlur(image, area, sigma, shared),
+            MaskFilters::gaussianBlur(image, area, sigma));
+}
 
 // --- Pixellation -----------------------------------------------------------------------------------
 
