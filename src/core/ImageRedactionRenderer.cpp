@@ -28,14 +28,15 @@ QRectF toPainterSpace(const QRectF &drawingRect, double canvasHeight)
         drawingRect.height());
 }
 
-// The whole pixels a rectangle touches (painter space), for the filters, which work on whole pixels.
-QRect pixelCover(const QRectF &rect)
+// The whole pixels of the image a rectangle touches (painter space), for the filters, which work on
+// whole pixels. Clipping again keeps a rounding error of the space conversion from reaching outside.
+QRect pixelCover(const QRectF &rect, const QRect &image)
 {
     const int left = int(std::floor(rect.left()));
     const int top = int(std::floor(rect.top()));
     const int right = int(std::ceil(rect.right()));
     const int bottom = int(std::ceil(rect.bottom()));
-    return QRect(left, top, right - left, bottom - top);
+    return QRect(left, top, right - left, bottom - top) & image;
 }
 
 void fillRoundedRect(QPainter &painter, const QRectF &painterRect, const QColor &color)
@@ -154,7 +155,7 @@ std::optional<QImage> ImageRedactionRenderer::renderRedactedImage(const QImage &
             fillRoundedRect(painter, painterRect, kSolidColor);
             break;
         case MaskStyle::blur: {
-            const QRect cover = pixelCover(painterRect);
+            const QRect cover = pixelCover(painterRect, canvas.rect());
             const QImage patch = MaskFilters::gaussianBlur(
                 originalImage, cover, blurRadius(r.height(), strength), workspace);
             if (!patch.isNull())
@@ -162,7 +163,7 @@ std::optional<QImage> ImageRedactionRenderer::renderRedactedImage(const QImage &
             break;
         }
         case MaskStyle::pixelate: {
-            const QRect cover = pixelCover(painterRect);
+            const QRect cover = pixelCover(painterRect, canvas.rect());
             const QImage patch = MaskFilters::pixellate(
                 originalImage, cover, pixelateScale(r.height(), strength), r.topLeft());
             if (!patch.isNull())

@@ -54,7 +54,7 @@ private:
     std::array<Buffer, slotCount> m_slots;
 };
 
-// Gaussian blur with standard deviation `sigma` pixels, as Core Image's radius means it. Small sigmas
+// Gaussian blur whose radius is its standard deviation, `sigma` pixels. Small sigmas
 // use the sampled kernel (truncated at 3 sigma); larger ones three box passes whose widths give the
 // nearest attainable variance, which keeps the cost per pixel constant as the radius grows, and from
 // a sigma of 8 the passes run on block means of several pixels, interpolated back (the variance they

@@ -106,16 +106,17 @@ std::string caseName(const ::testing::TestParamInfo<ConcealmentCase> &info)
     return styles[int(info.param.style)] + toRawValue(info.param.strength).toStdString();
 }
 
-// Measured here: blur keeps at most 6% of the detail; pixelation 12-19% at standard and 3-7% at strong.
-// Light pixelation keeps 23-36%, mostly the coarse shapes of the letters on lines of 12 to 24 pixels,
-// whose cells (the 4-pixel floor times 0.7) are under three pixels wide.
+// Measured here: blur keeps at most 5 % of the detail (light), pixelation 11-20 % at standard and 3-7 %
+// at strong. Light pixelation keeps 23-37 %, with a correlation up to 0.36: on lines of 12 to 24 pixels
+// its cells (the 4-pixel floor times 0.7) are under three pixels wide and the coarse shapes of the
+// letters stay. Its bounds leave room for other fonts.
 INSTANTIATE_TEST_SUITE_P(Renderer, Concealment,
     ::testing::Values(ConcealmentCase { MaskStyle::solid, RedactionStrength::standard, 0.05, 0.05 },
         ConcealmentCase { MaskStyle::synthetic, RedactionStrength::standard, 0.15, 0.2 },
         ConcealmentCase { MaskStyle::blur, RedactionStrength::light, 0.1, 0.2 },
         ConcealmentCase { MaskStyle::blur, RedactionStrength::standard, 0.1, 0.2 },
         ConcealmentCase { MaskStyle::blur, RedactionStrength::strong, 0.1, 0.2 },
-        ConcealmentCase { MaskStyle::pixelate, RedactionStrength::light, 0.4, 0.4 },
+        ConcealmentCase { MaskStyle::pixelate, RedactionStrength::light, 0.45, 0.45 },
         ConcealmentCase { MaskStyle::pixelate, RedactionStrength::standard, 0.25, 0.3 },
         ConcealmentCase { MaskStyle::pixelate, RedactionStrength::strong, 0.1, 0.2 }),
     caseName);

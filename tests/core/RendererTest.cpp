@@ -122,6 +122,22 @@ TEST(Renderer, FiltersItemsPartlyOutsideFromTheClippedArea)
     }
 }
 
+TEST(Renderer, FractionalMasksReachingTheImageEdgesAreFilteredToTheEdge)
+{
+    const QImage original = patternImage(60, 40, [](int x, int) { return x % 2 ? Qt::black : Qt::white; });
+    for (MaskStyle style : { MaskStyle::blur, MaskStyle::pixelate }) {
+        const QImage result = render(original, { maskItem(QRectF(7.3, 5.6, 200, 200)) }, style);
+        ASSERT_FALSE(result.isNull());
+        for (const QPoint &p : { QPoint(50, 39), QPoint(8, 39), QPoint(50, 6), QPoint(30, 20) }) {
+            const int grey = qRed(result.pixel(p));
+            EXPECT_TRUE(grey > 40 && grey < 215)
+                << toRawValue(style).toStdString() << " at " << p.x() << "," << p.y();
+        }
+        EXPECT_EQ(result.pixel(3, 20), original.pixel(3, 20));
+        EXPECT_EQ(result.pixel(30, 2), original.pixel(30, 2));
+    }
+}
+
 TEST(Renderer, MasksThinnerThanTheCornerRadiusAreStillDrawn)
 {
     const QImage original = filledImage(30, 30, Qt::white);
