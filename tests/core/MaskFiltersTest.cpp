@@ -131,7 +131,7 @@ void expectCells(
             for (int y = std::max(row.first, area.top()); y <= std::min(row.last, area.bottom()); ++y)
                 for (int x = std::max(column.first, area.left()); x <= std::min(column.last, area.right());
                      ++x)
-                    ASSERT_TRUE(near(patch.pixel(x - area.left(), y - area.top()), expected, 0))
+                    ASSERT_TRUE(closeTo(patch.pixel(x - area.left(), y - area.top()), expected, 0))
                         << "pixel " << x << "," << y << " cell columns " << column.first << "-" << column.last
                         << " rows " << row.first << "-" << row.last;
         }
@@ -158,8 +158,8 @@ TEST(MaskFilters, CellsAtTheImageBorderRepeatTheEdgePixels)
     const QImage patch = MaskFilters::pixellate(image, area, 7, QPointF(30, 13));
     ASSERT_FALSE(patch.isNull());
     const double edgeMean = (37 + 38 + 39 * 5) / 7.0;
-    EXPECT_TRUE(near(patch.pixel(9, 3), QColor(int(std::lround(4 * edgeMean)), 12, 0), 0));
-    EXPECT_TRUE(near(patch.pixel(0, 3), QColor(4 * 33, 12, 0), 0));
+    EXPECT_TRUE(closeTo(patch.pixel(9, 3), QColor(int(std::lround(4 * edgeMean)), 12, 0), 0));
+    EXPECT_TRUE(closeTo(patch.pixel(0, 3), QColor(4 * 33, 12, 0), 0));
 }
 
 TEST(MaskFilters, FractionalScalesGiveCellsOfAlternatingWholeWidths)

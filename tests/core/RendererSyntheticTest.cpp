@@ -11,9 +11,9 @@ using namespace RendererTestSupport;
 
 namespace {
 
-const QColor kFallbackFill = rgb255(0.91, 0.94, 0.99);
-const QColor kTextOnLight = rgb255(0.16, 0.35, 0.72);
-const QColor kTextOnDark = rgb255(0.62, 0.72, 0.92);
+const QColor kFallbackFill = fromFractions(0.91, 0.94, 0.99);
+const QColor kTextOnLight = fromFractions(0.16, 0.35, 0.72);
+const QColor kTextOnDark = fromFractions(0.62, 0.72, 0.92);
 
 // The pixel of `area` that differs most from `fill`: on a mask with text, a fully covered glyph pixel.
 QRgb mostDifferentPixel(const QImage &image, const QRect &area, const QColor &fill)
@@ -38,7 +38,7 @@ bool allPixelsAre(const QImage &image, const QRect &area, const QColor &color)
 {
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x)
-            if (!near(image.pixel(x, y), color))
+            if (!closeTo(image.pixel(x, y), color))
                 return false;
     return true;
 }
@@ -72,7 +72,7 @@ TEST_P(SyntheticFill, TakesTheSurroundingColourAndContrastingText)
 
     // Away from the rounded corners the empty mask is pure fill.
     EXPECT_TRUE(allPixelsAre(withoutText, c.mask.adjusted(2, 2, -2, -2), c.expectedFill));
-    EXPECT_TRUE(near(mostDifferentPixel(withText, c.mask, c.expectedFill), c.expectedText, 2));
+    EXPECT_TRUE(closeTo(mostDifferentPixel(withText, c.mask, c.expectedFill), c.expectedText, 2));
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderer, SyntheticFill,
@@ -90,7 +90,7 @@ TEST(SyntheticFill, SamplesRowsFromTheBottomLeftDrawingSpace)
     // and minY - 3 land on memory rows 6 and 32 (not 7 and 32 as a top-left reading would give).
     const QImage page = patternImage(40, 60, [](int, int y) { return QColor(y * 4, 255 - y * 4, 100); });
     const QImage result = render(page, { maskItem(QRectF(0, 10, 40, 20)) }, MaskStyle::synthetic);
-    EXPECT_TRUE(near(result.pixel(20, 20), QColor((24 + 128) / 2, (231 + 127) / 2, 100)));
+    EXPECT_TRUE(closeTo(result.pixel(20, 20), QColor((24 + 128) / 2, (231 + 127) / 2, 100)));
 }
 
 TEST(SyntheticFill, SamplesEveryEighthColumnFromTheLeftEdgeAndBesideTheMiddle)
@@ -100,7 +100,7 @@ TEST(SyntheticFill, SamplesEveryEighthColumnFromTheLeftEdgeAndBesideTheMiddle)
     const QImage page = patternImage(40, 60, [](int x, int) { return QColor(x * 4, 0, 0); });
     const QImage result = render(page, { maskItem(QRectF(3.5, 20, 20, 10)) }, MaskStyle::synthetic);
     const int expectedRed = (2 * (12 + 44 + 76) + 0 + 104) / 8;
-    EXPECT_TRUE(near(result.pixel(13, 25), QColor(expectedRed, 0, 0)));
+    EXPECT_TRUE(closeTo(result.pixel(13, 25), QColor(expectedRed, 0, 0)));
 }
 
 TEST(SyntheticFill, SamplesTheCanvasAsDrawnSoFar)

@@ -10,7 +10,7 @@ using namespace RendererTestSupport;
 
 namespace {
 
-const QColor kSolid = rgb255(0.08, 0.08, 0.08);
+const QColor kSolid = fromFractions(0.08, 0.08, 0.08);
 
 // --- Nothing to mask -----------------------------------------------------------------------------
 
@@ -98,8 +98,8 @@ TEST(Renderer, ClipsItemsPartlyOutsideBeforeRoundingTheCorners)
 {
     const QImage original = filledImage(100, 60, Qt::white);
     const QImage result = render(original, { maskItem(QRectF(-10, -10, 30, 30)) }, MaskStyle::solid);
-    EXPECT_TRUE(near(result.pixel(5, 5), kSolid));
-    EXPECT_TRUE(near(result.pixel(19, 10), kSolid));
+    EXPECT_TRUE(closeTo(result.pixel(5, 5), kSolid));
+    EXPECT_TRUE(closeTo(result.pixel(19, 10), kSolid));
     EXPECT_EQ(result.pixel(20, 10), qRgb(255, 255, 255));
     EXPECT_EQ(result.pixel(10, 20), qRgb(255, 255, 255));
     // The rounded corner lies on the image corner: the clipped rectangle is what gets rounded.
@@ -156,7 +156,7 @@ TEST(Renderer, WorksInPixelsWhateverScaleTheImageCarries)
     QImage original = filledImage(40, 40, Qt::white);
     original.setDevicePixelRatio(2.0);
     const QImage result = render(original, { maskItem(QRectF(10, 10, 10, 10)) }, MaskStyle::solid);
-    EXPECT_TRUE(near(result.pixel(15, 15), kSolid));
+    EXPECT_TRUE(closeTo(result.pixel(15, 15), kSolid));
     EXPECT_EQ(result.pixel(25, 25), qRgb(255, 255, 255));
     EXPECT_EQ(result.devicePixelRatio(), 2.0);
 }

@@ -52,14 +52,14 @@ inline bool samePixels(const QImage &a, const QImage &b)
         == b.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
 }
 
-inline bool near(QRgb pixel, const QColor &expected, int tolerance = 1)
+inline bool closeTo(QRgb pixel, const QColor &expected, int tolerance = 1)
 {
     return std::abs(qRed(pixel) - expected.red()) <= tolerance
         && std::abs(qGreen(pixel) - expected.green()) <= tolerance
         && std::abs(qBlue(pixel) - expected.blue()) <= tolerance;
 }
 
-inline QColor rgb255(double red, double green, double blue)
+inline QColor fromFractions(double red, double green, double blue)
 {
     return QColor::fromRgbF(float(red), float(green), float(blue));
 }
