@@ -35,6 +35,7 @@ struct SyntheticTextLayout
 class ImageRedactionRenderer
 {
 public:
+    // Made on first use, which needs the QGuiApplication (the font is resolved then).
     static ImageRedactionRenderer &shared();
 
     ImageRedactionRenderer(const ImageRedactionRenderer &) = delete;
