@@ -3,7 +3,9 @@
 
 #include <algorithm>
 
+#include <QFuture>
 #include <QSet>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include "Geometry.h"
 #include "PublicDomainAllowlist.h"
@@ -152,17 +154,26 @@ std::vector<DetectedSensitiveItem> detect(const std::vector<OCRTextLine> &lines,
         const Aggregation glued = aggregateGluingContinuations(lines);
         const SensitiveRuleEngine &engine = SensitiveRuleEngine::shared();
 
+        // The glued pass and name tagging do not depend on the plain pass: they run on other threads
+        // while this one scans the plain text. Everything they touch is immutable or per thread, and
+        // their findings are appended in the same order as if they had run one after the other.
+        QFuture<std::vector<DetectedSensitiveItem>> gluedItems;
+        if (glued.text != plain.text) {
+            gluedItems = QtConcurrent::run([&] {
+                auto matches = engine.findMatches(glued.text, allowedCategories, false);
+                std::erase_if(matches, [](const RuleMatch &m) { return !isGlueEligible(m.rule.id); });
+                return itemsFrom(matches, glued, preserveOriginalFragments);
+            });
+        }
+        QFuture<std::vector<DetectedSensitiveItem>> names = QtConcurrent::run(
+            [&] { return nlpItems(lines, allowedCategories, preserveOriginalFragments); });
+
         append(items,
             itemsFrom(
                 engine.findMatches(plain.text, allowedCategories, true), plain, preserveOriginalFragments));
-
-        if (glued.text != plain.text) {
-            auto gluedMatches = engine.findMatches(glued.text, allowedCategories, false);
-            std::erase_if(gluedMatches, [](const RuleMatch &m) { return !isGlueEligible(m.rule.id); });
-            append(items, itemsFrom(gluedMatches, glued, preserveOriginalFragments));
-        }
-
-        append(items, nlpItems(lines, allowedCategories, preserveOriginalFragments));
+        if (gluedItems.isValid())
+            append(items, gluedItems.result());
+        append(items, names.result());
         append(items, watchlistItems(lines, watchlist, preserveOriginalFragments));
     }
     append(items, barcodeItems(barcodes, allowedCategories));

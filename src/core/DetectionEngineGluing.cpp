@@ -137,6 +137,9 @@ bool isUnfinishedURI(const QString &line)
         "(?i)(?:jdbc:(?:mysql|postgresql|sqlserver|oracle)|mongodb\\+srv|postgresql|postgres|mysql|mariadb|"
         "mongodb|rediss|redis|amqps|amqp|mssql|sqlserver|oracle|cockroachdb|cassandra|neo4j|clickhouse)://"));
 
+    // Every scheme ends in "://"; most lines hold none, and the case-insensitive search is costly.
+    if (!line.contains(u"://"))
+        return false;
     const auto match = scheme.firstMatch(line);
     if (!match)
         return false;

@@ -6,6 +6,8 @@
 #include <set>
 #include <tuple>
 
+#include <QtConcurrent/QtConcurrentMap>
+
 #include "CharacterBoundaryIndex.h"
 
 namespace {
@@ -131,6 +133,37 @@ qsizetype connectionStringEnd(QStringView matched)
     return space == characters.end() ? matched.size() : space->data() - matched.data();
 }
 
+// All surviving matches of one rule: the capture-group rules report group 1, the connection string is
+// cut, and the validator has the last word.
+std::vector<RuleMatch> matchesOfRule(
+    const RedactRule &rule, const Regex &regex, const QString &text, const CharacterBoundaryIndex &boundaries)
+{
+    const auto accepts
+        = [&](const QString &candidate) { return !rule.validator || rule.validator(candidate); };
+    std::vector<RuleMatch> results;
+    for (const Regex::Match &match : regex.allMatches(text)) {
+        if (reportsCaptureGroup(rule.id) && match.groups.size() > 1 && match.groups[1].participated()) {
+            const Regex::Group &group = match.groups[1];
+            if (const auto range = boundaries.characterRange(group.start, group.end)) {
+                const QString candidate = text.mid(range->start, range->length());
+                if (accepts(candidate))
+                    results.push_back({ rule, *range, candidate });
+                continue;
+            }
+        }
+        auto range = boundaries.characterRange(match.whole().start, match.whole().end);
+        if (!range)
+            continue;
+        if (rule.id == u"database_uri")
+            range->end
+                = range->start + connectionStringEnd(QStringView(text).mid(range->start, range->length()));
+        const QString candidate = text.mid(range->start, range->length());
+        if (accepts(candidate))
+            results.push_back({ rule, *range, candidate });
+    }
+    return results;
+}
+
 } // namespace
 
 const SensitiveRuleEngine &SensitiveRuleEngine::shared()
@@ -172,43 +205,38 @@ void SensitiveRuleEngine::registerBuiltinRules()
 std::vector<RuleMatch> SensitiveRuleEngine::findMatches(
     const QString &text, const AllowedCategories &allowedCategories, bool includeHeuristicLayers) const
 {
-    const auto accepts = [](const RedactRule &rule, const QString &candidate) {
-        return !rule.validator || rule.validator(candidate);
-    };
-
     const CharacterBoundaryIndex boundaries(text);
-    std::vector<RuleMatch> results;
+
+    // Each rule scans the whole text on its own, so the scans run side by side on the thread pool; their
+    // matches are then collected in registration order, exactly as one scan after the other would.
+    struct Scan
+    {
+        const RedactRule *rule = nullptr; // nullptr: the contextual layer
+        const Regex *regex = nullptr;
+        std::vector<RuleMatch> matches;
+    };
+    std::vector<Scan> scans;
     for (const RedactRule &rule : m_rules) {
         if (!isAllowed(allowedCategories, rule.category))
             continue;
         const auto compiled = m_compiledRegexes.constFind(rule.id);
-        if (compiled == m_compiledRegexes.cend())
-            continue;
-        for (const Regex::Match &match : compiled->allMatches(text)) {
-            if (reportsCaptureGroup(rule.id) && match.groups.size() > 1 && match.groups[1].participated()) {
-                const Regex::Group &group = match.groups[1];
-                if (const auto range = boundaries.characterRange(group.start, group.end)) {
-                    const QString candidate = text.mid(range->start, range->length());
-                    if (accepts(rule, candidate))
-                        results.push_back({ rule, *range, candidate });
-                    continue;
-                }
-            }
-            auto range = boundaries.characterRange(match.whole().start, match.whole().end);
-            if (!range)
-                continue;
-            if (rule.id == u"database_uri")
-                range->end = range->start
-                    + connectionStringEnd(QStringView(text).mid(range->start, range->length()));
-            const QString candidate = text.mid(range->start, range->length());
-            if (accepts(rule, candidate))
-                results.push_back({ rule, *range, candidate });
-        }
+        if (compiled != m_compiledRegexes.cend())
+            scans.push_back({ &rule, &*compiled, {} });
     }
+    const bool runHeuristics
+        = isAllowed(allowedCategories, RedactCategory::devSecret) && includeHeuristicLayers;
+    if (runHeuristics)
+        scans.push_back({});
+    QtConcurrent::blockingMap(scans, [&](Scan &scan) {
+        scan.matches = scan.rule ? matchesOfRule(*scan.rule, *scan.regex, text, boundaries)
+                                 : detectContextualKeyValues(text);
+    });
 
-    if (isAllowed(allowedCategories, RedactCategory::devSecret) && includeHeuristicLayers) {
-        auto contextual = detectContextualKeyValues(text);
-        std::move(contextual.begin(), contextual.end(), std::back_inserter(results));
+    std::vector<RuleMatch> results;
+    for (Scan &scan : scans)
+        std::move(scan.matches.begin(), scan.matches.end(), std::back_inserter(results));
+
+    if (runHeuristics) {
         std::vector<TextRange> claimed;
         claimed.reserve(results.size());
         for (const RuleMatch &match : results)
