@@ -49,13 +49,17 @@ std::vector<DetectedSensitiveItem> itemsFrom(
         const QUuid group = QUuid::createUuid();
         const QString synthetic = SensitiveRuleEngine::generateSynthetic(
             match.matchedString, match.rule.id, preserveOriginalFragments);
-        for (const LineSpan &span : aggregation.spans) {
-            const qsizetype lo = std::max(span.utf16Start, location);
-            const qsizetype hi = std::min(span.utf16End, end);
+        // Spans are in text order and do not overlap: start at the first one that ends after the match
+        // starts, stop at the first one that starts after it ends.
+        const auto first = std::partition_point(aggregation.spans.begin(), aggregation.spans.end(),
+            [&](const LineSpan &span) { return span.utf16End <= location; });
+        for (auto span = first; span != aggregation.spans.end() && span->utf16Start < end; ++span) {
+            const qsizetype lo = std::max(span->utf16Start, location);
+            const qsizetype hi = std::min(span->utf16End, end);
             if (lo >= hi)
                 continue;
-            const OCRTextLine &line = span.line;
-            const auto range = Text::characterRange(line.text, lo - span.utf16Start, hi - span.utf16Start);
+            const OCRTextLine &line = span->line;
+            const auto range = Text::characterRange(line.text, lo - span->utf16Start, hi - span->utf16Start);
             if (!range)
                 continue;
             const QRectF rect = interpolatedRect(*range, line.text, line.pixelRect, line.utf16MinX);

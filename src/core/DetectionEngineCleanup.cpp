@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QHash>
+
 #include "Geometry.h"
 
 namespace DetectionEngine {
@@ -62,24 +64,36 @@ std::vector<DetectedSensitiveItem> mergeAdjacentItems(
 {
     if (items.size() < 2)
         return items;
-    std::vector<DetectedSensitiveItem> remaining = items;
+
+    // Only fragments of the current finding's own match can join it, so each pass looks at the
+    // findings of that group alone, in list order; the others keep their order untouched.
+    QHash<QUuid, std::vector<size_t>> byGroup;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (items[i].matchGroupID)
+            byGroup[*items[i].matchGroupID].push_back(i);
+    }
+
+    std::vector<bool> taken(items.size(), false);
     std::vector<DetectedSensitiveItem> result;
-    while (!remaining.empty()) {
-        DetectedSensitiveItem current = remaining.front();
-        remaining.erase(remaining.begin());
-        bool tookAny = true;
-        // A fragment may come within reach only after the merged rectangle has grown, so passes repeat.
-        while (tookAny && current.matchGroupID) {
-            tookAny = false;
-            for (auto it = remaining.begin(); it != remaining.end();) {
-                const bool adjacent = it->matchGroupID == current.matchGroupID
-                    && Geometry::intersects(Geometry::insetBy(current.pixelRect, -gap, -gap), it->pixelRect);
-                if (adjacent) {
-                    current = unionOf(current, *it);
-                    it = remaining.erase(it);
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (taken[i])
+            continue;
+        taken[i] = true;
+        DetectedSensitiveItem current = items[i];
+        if (current.matchGroupID) {
+            const std::vector<size_t> &group = byGroup[*current.matchGroupID];
+            // A fragment may come within reach only after the merged rectangle has grown, so passes repeat.
+            bool tookAny = true;
+            while (tookAny) {
+                tookAny = false;
+                for (size_t j : group) {
+                    if (taken[j]
+                        || !Geometry::intersects(
+                            Geometry::insetBy(current.pixelRect, -gap, -gap), items[j].pixelRect))
+                        continue;
+                    current = unionOf(current, items[j]);
+                    taken[j] = true;
                     tookAny = true;
-                } else {
-                    ++it;
                 }
             }
         }
