@@ -52,7 +52,12 @@ bool containsCJK(QStringView text);
 double visualColumnWidth(QStringView character, double cjkAdvance = 2.0);
 double visualColumns(QStringView text, double cjkAdvance = 2.0);
 
+// The pixel rectangle of a character range of a line, estimated from character columns. Clipped to the
+// line widened by 1 px on each side; should that leave nothing (only a non-finite line box can), the
+// whole line rectangle is returned, so a mask never vanishes.
 QRectF columnInterpolatedRect(const TextRange &range, const QString &text, const QRectF &lineRect);
+// The same, refined by the glyph positions (one left edge per UTF-16 unit) where they are believable;
+// the column estimate whenever they are not, including when the clipped result would be empty.
 QRectF interpolatedRect(const TextRange &range, const QString &text, const QRectF &lineRect,
     const std::optional<std::vector<double>> &utf16MinX);
 

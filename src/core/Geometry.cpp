@@ -11,14 +11,30 @@ bool contains(const QRectF &rect, const QPointF &point)
     return point.x() >= r.left() && point.x() < r.right() && point.y() >= r.top() && point.y() < r.bottom();
 }
 
+namespace {
+
+// Edges of a rectangle whatever the sign of its size.
+struct Edges
+{
+    double left, top, right, bottom;
+    explicit Edges(const QRectF &r)
+        : left(std::min(r.x(), r.x() + r.width()))
+        , top(std::min(r.y(), r.y() + r.height()))
+        , right(std::max(r.x(), r.x() + r.width()))
+        , bottom(std::max(r.y(), r.y() + r.height()))
+    { }
+};
+
+} // namespace
+
 std::optional<QRectF> intersection(const QRectF &a, const QRectF &b)
 {
-    const QRectF r1 = a.normalized();
-    const QRectF r2 = b.normalized();
-    const double x1 = std::max(r1.left(), r2.left());
-    const double x2 = std::min(r1.right(), r2.right());
-    const double y1 = std::max(r1.top(), r2.top());
-    const double y2 = std::min(r1.bottom(), r2.bottom());
+    const Edges r1(a);
+    const Edges r2(b);
+    const double x1 = std::max(r1.left, r2.left);
+    const double x2 = std::min(r1.right, r2.right);
+    const double y1 = std::max(r1.top, r2.top);
+    const double y2 = std::min(r1.bottom, r2.bottom);
     if (!(x2 >= x1) || !(y2 >= y1))
         return std::nullopt;
     return QRectF(x1, y1, x2 - x1, y2 - y1);
@@ -26,8 +42,10 @@ std::optional<QRectF> intersection(const QRectF &a, const QRectF &b)
 
 bool intersects(const QRectF &a, const QRectF &b)
 {
-    const auto common = intersection(a, b);
-    return common && common->width() > 0 && common->height() > 0;
+    const Edges r1(a);
+    const Edges r2(b);
+    return std::min(r1.right, r2.right) > std::max(r1.left, r2.left)
+        && std::min(r1.bottom, r2.bottom) > std::max(r1.top, r2.top);
 }
 
 QRectF unite(const QRectF &a, const QRectF &b)

@@ -71,6 +71,9 @@ public:
 private:
     SensitiveRuleEngine();
 
+    // The host test of the connection-string check; compiled once, together with the rule table.
+    static const std::optional<Regex> &connectionHostRegex();
+
     void registerBuiltinRules();
     std::vector<RuleMatch> detectContextualKeyValues(const QString &text) const;
     std::vector<RuleMatch> detectHighEntropyStrings(
