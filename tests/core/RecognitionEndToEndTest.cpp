@@ -8,10 +8,11 @@
 #include <ZXing/MultiFormatWriter.h>
 
 #include "OCRService.h"
+#include "VisionOCRProcessor.h"
 
 namespace {
 
-const QString kKeyLine = QStringLiteral("GITHUB_TOKEN=ghp_R7cYk2PwQ9sHv4TxLm3Nb8ZeJd6FgA5uKt");
+const QString kKeyLine = QStringLiteral("GITHUB_TOKEN=ghp_R7cYd2PwQ9sHv4TxLm3Nb8ZeJd6FgA5uRtEh");
 const QRect kQRArea(850, 150, 200, 200);
 
 // A screenshot-like picture: a line of code, a key, a Chinese line with a phone number, and a QR code.
@@ -61,7 +62,7 @@ TEST(RecognitionEndToEnd, ReadsCodeAKeyChineseTextAndAQRCode)
 
     const OCRTextLine *key = lineContaining(scene, QStringLiteral("ghp_"));
     ASSERT_NE(key, nullptr);
-    EXPECT_EQ(key->text, kKeyLine);
+    EXPECT_EQ(key->text, kKeyLine) << qPrintable(key->text);
     // The key's glyph positions run left to right across its box.
     ASSERT_TRUE(key->utf16MinX.has_value());
     EXPECT_EQ(qsizetype(key->utf16MinX->size()), key->text.size());
@@ -98,6 +99,26 @@ TEST(RecognitionEndToEnd, AnImageWithoutPixelsIsAnError)
 {
     const auto result = OCRService::shared().recognizeScene(QImage()).result();
     EXPECT_FALSE(result.hasValue());
+}
+
+TEST(RecognitionEndToEnd, AnalyzeImageFindsTheSecretsOfTheScene)
+{
+    const auto findings = VisionOCRProcessor::shared().analyzeImage(screen(), std::nullopt).result();
+    ASSERT_TRUE(findings.hasValue()) << qPrintable(findings.error().message);
+    const auto has = [&](const QString &ruleId) {
+        return std::any_of(findings.value().begin(), findings.value().end(),
+            [&](const DetectedSensitiveItem &item) { return item.ruleId == ruleId; });
+    };
+    EXPECT_TRUE(has(QStringLiteral("github_token")));
+    EXPECT_TRUE(has(QStringLiteral("barcode")));
+
+    // No category allowed: nothing but what ignores the switches (there is no watchlist here).
+    const auto none = VisionOCRProcessor::shared().analyzeImage(screen(), CategorySet {}).result();
+    ASSERT_TRUE(none.hasValue());
+    for (const DetectedSensitiveItem &item : none.value())
+        EXPECT_NE(item.ruleId, QStringLiteral("github_token"));
+
+    EXPECT_FALSE(VisionOCRProcessor::shared().analyzeImage(QImage(), std::nullopt).result().hasValue());
 }
 
 } // namespace
