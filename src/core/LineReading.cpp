@@ -289,6 +289,61 @@ void normalizePunctuation(Line &line)
     }
 }
 
+void fitGlyphsToInk(Line &line, const TextLineFinder::InkProfile &ink)
+{
+    const std::vector<Placed> placed = placedGlyphs(line);
+    if (placed.empty())
+        return;
+    const std::vector<double> centres = inkCentres(placed, ink);
+    const double lineLeft = line.box.left();
+    const double lineRight = line.box.right();
+
+    // Cuts between neighbours, in the middle of the widest blank run between their centres.
+    std::vector<double> cuts;
+    double previousCut = lineLeft;
+    for (std::size_t i = 1; i < placed.size(); ++i) {
+        const double from = std::min(centres[i - 1], centres[i]);
+        const double to = std::max(centres[i - 1], centres[i]);
+        int widest = 0;
+        int run = 0;
+        double cut = (from + to) / 2;
+        for (int x = int(std::ceil(from)); x < int(std::ceil(to)); ++x) {
+            run = ink.at(x).top < 0 ? run + 1 : 0;
+            if (run > widest) {
+                widest = run;
+                cut = x + 1 - run / 2.0;
+            }
+        }
+        cut = std::clamp(cut, previousCut, lineRight);
+        cuts.push_back(cut);
+        previousCut = cut;
+    }
+
+    // The outer edges: the ink of the first and last glyphs, with a pixel of anti-aliasing.
+    const auto inkEdge = [&](double from, int step) {
+        int x = int(std::floor(from));
+        while (x + step >= int(lineLeft) && x + step < int(std::ceil(lineRight)) && ink.at(x + step).top >= 0)
+            x += step;
+        return double(x);
+    };
+    const double first
+        = std::max(lineLeft, std::min(placed.front().glyph->box.left(), inkEdge(centres.front(), -1) - 1));
+    const double last
+        = std::min(lineRight, std::max(placed.back().glyph->box.right(), inkEdge(centres.back(), 1) + 2));
+
+    std::vector<Glyph *> glyphs;
+    for (Word &word : line.words) {
+        for (Glyph &glyph : word.glyphs)
+            glyphs.push_back(&glyph);
+    }
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        Glyph &glyph = *glyphs[i];
+        const double left = i == 0 ? first : cuts[i - 1];
+        const double right = i + 1 == placed.size() ? std::max(last, left) : cuts[i];
+        glyph.box = QRectF(left, glyph.box.top(), std::max(0.0, right - left), glyph.box.height());
+    }
+}
+
 double Line::confidence() const
 {
     double sum = 0;

@@ -66,6 +66,12 @@ void normalizePunctuation(Line &line);
 std::vector<QString> separators(
     const Line &line, const TextLineFinder::InkProfile &ink, double spaceRatio = 0.36);
 
+// Widens each glyph's box to the whole room it has on the line: from the middle of the blank run before
+// it to the middle of the blank run after it, from just left of the first ink to just right of the last.
+// The recognizer's own boxes are loose and shifted; cut this way, a range of glyphs always covers their
+// ink, so a mask laid over it hides them entirely.
+void fitGlyphsToInk(Line &line, const TextLineFinder::InkProfile &ink);
+
 // Up to `maxCount` readings, most likely first: the best choices, then readings that each take one
 // alternative glyph costing at most `maxCost`, cheapest first. A separating space between two glyphs
 // of unspaced scripts is dropped. Boxes are normalised to `imageSize` with the origin at the

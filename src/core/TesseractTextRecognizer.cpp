@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
+#include <mutex>
 #include <numeric>
 #include <optional>
 #include <string>
@@ -231,12 +233,9 @@ public:
                 QStringLiteral("No text recognition language is installed in %1.").arg(m_dataPath)
             };
 
-        const QImage gray = grayscale(image);
-        std::vector<TextLineFinder::Region> regions = TextLineFinder::findRegions(gray);
-        // Lines of text leave most of a block blank; codes, icons and photos do not.
-        std::erase_if(regions, [](const TextLineFinder::Region &region) {
-            return region.isBlock && region.inkShare > kMaxBlockInkShare;
-        });
+        const std::shared_ptr<const Page> page = pageOf(image);
+        const TextLineFinder::InkMap &ink = page->ink;
+        const std::vector<TextLineFinder::Region> &regions = page->regions;
         if (regions.empty())
             return std::vector<TextObservation> {};
 
@@ -260,7 +259,7 @@ public:
             }
             for (std::size_t i = next++; i < order.size() && !failed; i = next++) {
                 const std::size_t index = order[i];
-                results[index] = recognizeRegion(*engine, gray, regions[index], languageCorrection);
+                results[index] = recognizeRegion(*engine, ink, regions[index], languageCorrection);
             }
         };
 
@@ -286,9 +285,40 @@ public:
     QStringList installed() const { return m_installed; }
 
 private:
-    std::vector<TextObservation> recognizeRegion(
-        Engine &primary, const QImage &gray, const TextLineFinder::Region &region, bool languageCorrection)
+    // What both passes over an image share: its grey levels, its ink and its text regions.
+    struct Page
     {
+        explicit Page(const QImage &image)
+            : ink(grayscale(image))
+            , regions(TextLineFinder::findRegions(ink))
+        {
+            // Lines of text leave most of a block blank; codes, icons and photos do not.
+            std::erase_if(regions, [](const TextLineFinder::Region &region) {
+                return region.isBlock && region.inkShare > kMaxBlockInkShare;
+            });
+        }
+
+        TextLineFinder::InkMap ink;
+        std::vector<TextLineFinder::Region> regions;
+    };
+
+    // The two passes over one image run at the same time; the first to come prepares the page and the
+    // other waits for it rather than do the same work again.
+    std::shared_ptr<const Page> pageOf(const QImage &image)
+    {
+        std::lock_guard lock(m_pageMutex);
+        if (auto page = m_lastPage.lock(); page && m_lastPageKey == image.cacheKey())
+            return page;
+        auto page = std::make_shared<const Page>(image);
+        m_lastPage = page;
+        m_lastPageKey = image.cacheKey();
+        return page;
+    }
+
+    std::vector<TextObservation> recognizeRegion(Engine &primary, const TextLineFinder::InkMap &ink,
+        const TextLineFinder::Region &region, bool languageCorrection)
+    {
+        const QImage &gray = ink.gray();
         const LineImage image = LineImage::prepare(gray, region);
         std::vector<TextObservation> observations;
         for (LineReading::Line &line : read(primary, image, region.isBlock)) {
@@ -303,17 +333,21 @@ private:
                 line, gray, lineRegion, region.isBlock ? nullptr : &image, languageCorrection);
 
             LineReading::normalizePunctuation(line);
-            const auto ink = TextLineFinder::inkProfile(gray, lineRegion.box, region.background);
-            auto readings = LineReading::readings(
-                line, LineReading::separators(line, ink), gray.size(), kAlternativeMaxCost);
+            // The ink box misses the faintest anti-aliased edge of the glyphs: a pixel more all round.
+            const QRect box = lineRegion.box.adjusted(-1, -1, 1, 1).intersected(gray.rect());
+            line.box = box;
+            const auto profile = TextLineFinder::inkProfile(ink, box);
+            const auto separators = LineReading::separators(line, profile);
+            LineReading::fitGlyphsToInk(line, profile);
+            auto readings = LineReading::readings(line, separators, gray.size(), kAlternativeMaxCost);
             if (readings.empty())
                 continue;
-            const QRectF box = lineRegion.box;
             const double w = gray.width();
             const double h = gray.height();
-            observations.push_back(TextObservation {
-                QRectF(box.x() / w, 1.0 - (box.y() + box.height()) / h, box.width() / w, box.height() / h),
-                std::move(readings) });
+            observations.push_back(
+                TextObservation { QRectF(box.x() / w, 1.0 - (box.y() + double(box.height())) / h,
+                                      box.width() / w, box.height() / h),
+                    std::move(readings) });
         }
         return observations;
     }
@@ -361,6 +395,9 @@ private:
     }
 
     const QString m_dataPath;
+    std::mutex m_pageMutex;
+    std::weak_ptr<const Page> m_lastPage;
+    qint64 m_lastPageKey = 0;
     EnginePool m_pool;
     QThreadPool m_workers;
     QStringList m_installed;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <climits>
 #include <optional>
 
 namespace TextLineFinder {
@@ -19,14 +20,21 @@ constexpr int kMinRuleLength = 12;
 // A region this many typical line heights tall holds several lines that blank rows do not separate.
 constexpr double kBlockHeightFactor = 1.8;
 constexpr int kMaxDepth = 16;
-// An area where less than this share of the pixels are of the surrounding background has its own.
-constexpr double kOwnBackgroundBelow = 0.15;
-constexpr double kFrameShare = 0.8;
 constexpr double kGlyphHeightPercentile = 0.98;
 // A band lower than this share of the typical band, and this close to a neighbour, is a mark of that line.
 constexpr double kMarkShare = 0.4;
 constexpr double kMarkGapShare = 0.25;
 constexpr int kMarkMinGap = 2;
+// Neighbouring pixels this close in level are one area; an area is a background when it covers at
+// least kLargeArea pixels, or kSolidArea pixels filling kSolidShare of a box at least kSolidSide on
+// each side.
+constexpr int kAreaStep = 6;
+constexpr int kLargeArea = 5000;
+constexpr int kSolidArea = 400;
+constexpr double kSolidShare = 0.5;
+constexpr int kSolidSide = 16;
+// How far, in pixels, a shape's anti-aliased rim reaches from the backgrounds it blends.
+constexpr int kRimReach = 2;
 
 struct Run
 {
@@ -98,86 +106,30 @@ std::vector<Run> withMarksJoined(std::vector<Run> bands)
 class Finder
 {
 public:
-    explicit Finder(const QImage &gray)
-        : m_gray(gray)
+    explicit Finder(const InkMap &ink)
+        : m_ink(ink)
     { }
 
-    std::vector<Region> regions(
-        const QRect &area, double lineHeight, std::optional<int> background = std::nullopt) const
+    std::vector<Region> regions(const QRect &area, double lineHeight) const
     {
         std::vector<Region> out;
-        split(area, lineHeight, 0, background, out);
+        split(area, lineHeight, 0, out);
         return out;
     }
 
 private:
-    bool isInk(int x, int y, int background) const
-    {
-        return std::abs(int(m_gray.constScanLine(y)[x]) - background) > kInkContrast;
-    }
+    bool isInk(int x, int y) const { return m_ink.isInk(x, y); }
 
-    // The most frequent grey level, which on a screenshot is the background of the area.
-    int backgroundOf(const QRect &r) const
+    void split(const QRect &r, double lineHeight, int depth, std::vector<Region> &out) const
     {
-        std::array<int, 256> histogram {};
-        const int step = std::max(1, int(std::sqrt(double(r.width()) * r.height() / 65536.0)));
-        for (int y = r.top(); y <= r.bottom(); y += step) {
-            const uchar *line = m_gray.constScanLine(y);
-            for (int x = r.left(); x <= r.right(); x += step)
-                ++histogram[line[x]];
-        }
-        return int(std::max_element(histogram.begin(), histogram.end()) - histogram.begin());
-    }
-
-    // The background of an area inside one whose background is known: the same, unless that level has
-    // all but disappeared and another one frames the area (a bubble, a highlight, a panel of its own
-    // colour). Tight around text the ink itself may be the most frequent level, and it frames nothing.
-    int backgroundWithin(const QRect &r, std::optional<int> outer) const
-    {
-        if (!outer)
-            return backgroundOf(r);
-        long long same = 0;
-        for (int y = r.top(); y <= r.bottom(); ++y) {
-            const uchar *line = m_gray.constScanLine(y);
-            for (int x = r.left(); x <= r.right(); ++x)
-                same += std::abs(int(line[x]) - *outer) <= kInkContrast;
-        }
-        if (double(same) >= kOwnBackgroundBelow * double(r.width()) * r.height())
-            return *outer;
-
-        std::array<int, 256> histogram {};
-        int perimeter = 0;
-        const auto count = [&](int x, int y) {
-            ++histogram[m_gray.constScanLine(y)[x]];
-            ++perimeter;
-        };
-        for (int x = r.left(); x <= r.right(); ++x) {
-            count(x, r.top());
-            count(x, r.bottom());
-        }
-        for (int y = r.top() + 1; y < r.bottom(); ++y) {
-            count(r.left(), y);
-            count(r.right(), y);
-        }
-        const auto frame = std::max_element(histogram.begin(), histogram.end());
-        if (*frame >= kFrameShare * perimeter)
-            return int(frame - histogram.begin());
-        return *outer;
-    }
-
-    void split(const QRect &r, double lineHeight, int depth, std::optional<int> outer,
-        std::vector<Region> &out) const
-    {
-        const int background = backgroundWithin(r, outer);
         const int width = r.width();
         const int height = r.height();
 
         std::vector<int> rowInk(std::size_t(height), 0);
         std::vector<int> columnInk(std::size_t(width), 0);
         for (int y = 0; y < height; ++y) {
-            const uchar *line = m_gray.constScanLine(r.top() + y) + r.left();
             for (int x = 0; x < width; ++x) {
-                if (std::abs(int(line[x]) - background) > kInkContrast) {
+                if (isInk(r.left() + x, r.top() + y)) {
                     ++rowInk[std::size_t(y)];
                     ++columnInk[std::size_t(x)];
                 }
@@ -207,7 +159,7 @@ private:
                 if (!ruleColumn[std::size_t(x)])
                     continue;
                 for (int y = 0; y < height; ++y) {
-                    if (isInk(r.left() + x, r.top() + y, background))
+                    if (isInk(r.left() + x, r.top() + y))
                         --masked[std::size_t(y)];
                 }
             }
@@ -223,9 +175,8 @@ private:
             for (int y = band.begin; y < band.end; ++y) {
                 if (ruleRow[std::size_t(y)])
                     continue;
-                const uchar *line = m_gray.constScanLine(r.top() + y) + r.left();
                 for (int x = 0; x < width; ++x) {
-                    if (!ruleColumn[std::size_t(x)] && std::abs(int(line[x]) - background) > kInkContrast)
+                    if (!ruleColumn[std::size_t(x)] && isInk(r.left() + x, r.top() + y))
                         ++columns[std::size_t(x)];
                 }
             }
@@ -233,7 +184,7 @@ private:
             // A band much taller than its tallest glyphs holds several lines side by side; its gaps are
             // measured against the glyphs.
             double textHeight = severalLines ? lineHeight : bandHeight;
-            const int glyphs = glyphHeight(r, band, ruleColumn, background);
+            const int glyphs = glyphHeight(r, band, ruleColumn);
             if (bandHeight > kBlockHeightFactor * glyphs)
                 textHeight = std::min<double>(textHeight, glyphs);
             const double maxGap = kColumnGapFactor * textHeight;
@@ -243,10 +194,8 @@ private:
                 for (int y = band.begin; y < band.end; ++y) {
                     if (ruleRow[std::size_t(y)])
                         continue;
-                    const uchar *line = m_gray.constScanLine(r.top() + y) + r.left();
                     for (int x = piece.begin; x < piece.end; ++x) {
-                        if (!ruleColumn[std::size_t(x)]
-                            && std::abs(int(line[x]) - background) > kInkContrast) {
+                        if (!ruleColumn[std::size_t(x)] && isInk(r.left() + x, r.top() + y)) {
                             top = std::min(top, y);
                             bottom = std::max(bottom, y);
                             break;
@@ -260,17 +209,16 @@ private:
                 if (box.height() < kMinLineHeight || box.width() < kMinLineWidth)
                     continue;
                 if (box == r || depth >= kMaxDepth)
-                    out.push_back(region(box, background));
+                    out.push_back(region(box));
                 else
-                    split(box, lineHeight, depth + 1, background, out);
+                    split(box, lineHeight, depth + 1, out);
             }
         }
     }
 
     // About the height of the tallest glyphs in a band: a high percentile of the runs of ink down its
     // columns.
-    int glyphHeight(
-        const QRect &r, const Run &band, const std::vector<bool> &ruleColumn, int background) const
+    int glyphHeight(const QRect &r, const Run &band, const std::vector<bool> &ruleColumn) const
     {
         std::vector<int> runs;
         for (int x = 0; x < r.width(); ++x) {
@@ -278,7 +226,7 @@ private:
                 continue;
             int run = 0;
             for (int y = band.begin; y <= band.end; ++y) {
-                if (y < band.end && isInk(r.left() + x, r.top() + y, background)) {
+                if (y < band.end && isInk(r.left() + x, r.top() + y)) {
                     ++run;
                 } else if (run > 0) {
                     runs.push_back(run);
@@ -293,25 +241,30 @@ private:
         return *nth;
     }
 
-    Region region(const QRect &box, int background) const
+    // The region's background is the most frequent level of the pixels that are not ink.
+    Region region(const QRect &box) const
     {
+        std::array<int, 256> histogram {};
         long long sum = 0;
         long long count = 0;
         for (int y = box.top(); y <= box.bottom(); ++y) {
-            const uchar *line = m_gray.constScanLine(y);
+            const uchar *line = m_ink.gray().constScanLine(y);
             for (int x = box.left(); x <= box.right(); ++x) {
-                if (std::abs(int(line[x]) - background) > kInkContrast) {
+                if (isInk(x, y)) {
                     sum += line[x];
                     ++count;
+                } else {
+                    ++histogram[line[x]];
                 }
             }
         }
+        const int background = int(std::max_element(histogram.begin(), histogram.end()) - histogram.begin());
         const bool lightOnDark = count > 0 && double(sum) / double(count) > background;
         return Region { box, background, lightOnDark, false,
             double(count) / (double(box.width()) * box.height()) };
     }
 
-    const QImage &m_gray;
+    const InkMap &m_ink;
 };
 
 double medianLineHeight(const std::vector<Region> &regions)
@@ -333,12 +286,180 @@ double medianLineHeight(const std::vector<Region> &regions)
 
 } // namespace
 
-std::vector<Region> findRegions(const QImage &gray)
+namespace {
+
+// Union-find over pixel indices, for the areas of one level.
+class Areas
 {
-    if (gray.isNull() || gray.format() != QImage::Format_Grayscale8)
+public:
+    explicit Areas(std::size_t count)
+        : m_parent(count)
+    {
+        for (std::size_t i = 0; i < count; ++i)
+            m_parent[i] = std::uint32_t(i);
+    }
+
+    std::uint32_t find(std::uint32_t i)
+    {
+        while (m_parent[i] != i) {
+            m_parent[i] = m_parent[m_parent[i]];
+            i = m_parent[i];
+        }
+        return i;
+    }
+
+    void join(std::uint32_t a, std::uint32_t b)
+    {
+        a = find(a);
+        b = find(b);
+        if (a != b)
+            m_parent[std::max(a, b)] = std::min(a, b);
+    }
+
+    // Every entry pointing straight at its root; roots are the smallest index of their area.
+    std::vector<std::uint32_t> &parents()
+    {
+        for (std::size_t i = 0; i < m_parent.size(); ++i)
+            m_parent[i] = m_parent[m_parent[i]];
+        return m_parent;
+    }
+
+private:
+    std::vector<std::uint32_t> m_parent;
+};
+
+} // namespace
+
+InkMap::InkMap(const QImage &gray)
+    : m_gray(gray)
+    , m_ink(std::size_t(std::max(0, gray.width())) * std::size_t(std::max(0, gray.height())), 0)
+{
+    const int w = gray.width();
+    const int h = gray.height();
+    if (w <= 0 || h <= 0)
+        return;
+    const std::size_t count = std::size_t(w) * std::size_t(h);
+
+    // Areas of one level: neighbours that differ by at most kAreaStep belong together.
+    Areas areas(count);
+    for (int y = 0; y < h; ++y) {
+        const uchar *line = gray.constScanLine(y);
+        const uchar *above = y > 0 ? gray.constScanLine(y - 1) : nullptr;
+        for (int x = 0; x < w; ++x) {
+            const auto i = std::uint32_t(std::size_t(y) * std::size_t(w) + std::size_t(x));
+            if (x > 0 && std::abs(int(line[x]) - int(line[x - 1])) <= kAreaStep)
+                areas.join(i, i - 1);
+            if (above && std::abs(int(line[x]) - int(above[x])) <= kAreaStep)
+                areas.join(i, i - std::uint32_t(w));
+        }
+    }
+    // Number the areas, measure them, and keep one flag per pixel: on a background or not.
+    struct Extent
+    {
+        int pixels = 0;
+        int left = INT_MAX, top = INT_MAX, right = -1, bottom = -1;
+    };
+    std::vector<std::uint32_t> &label = areas.parents();
+    std::vector<Extent> extents;
+    for (int y = 0; y < h; ++y) {
+        const std::size_t row = std::size_t(y) * std::size_t(w);
+        for (int x = 0; x < w; ++x) {
+            const std::size_t i = row + std::size_t(x);
+            const std::uint32_t root = label[i];
+            // Roots come before their members, so a root's number is known when a member asks for it.
+            if (root == i) {
+                label[i] = std::uint32_t(extents.size());
+                extents.emplace_back();
+            } else {
+                label[i] = label[root];
+            }
+            Extent &e = extents[label[i]];
+            ++e.pixels;
+            e.left = std::min(e.left, x);
+            e.right = std::max(e.right, x);
+            e.top = std::min(e.top, y);
+            e.bottom = std::max(e.bottom, y);
+        }
+    }
+    // Backgrounds are large, solid areas: pages, panels, bubbles, buttons, avatars. Glyph strokes,
+    // however large the type, are thin or leave most of their box empty.
+    std::vector<bool> isBackground(extents.size());
+    for (std::size_t k = 0; k < extents.size(); ++k) {
+        const Extent &e = extents[k];
+        const int boxWidth = e.right - e.left + 1;
+        const int boxHeight = e.bottom - e.top + 1;
+        isBackground[k] = e.pixels >= kLargeArea
+            || (e.pixels >= kSolidArea && e.pixels >= kSolidShare * double(boxWidth) * boxHeight
+                && std::min(boxWidth, boxHeight) >= kSolidSide);
+    }
+    std::vector<std::uint8_t> onBackground(count);
+    for (std::size_t i = 0; i < count; ++i)
+        onBackground[i] = isBackground[label[i]] ? 1 : 0;
+    std::vector<std::uint32_t>().swap(label);
+
+    // A pixel outside the backgrounds is ink when it differs from the nearest background in its row.
+    std::vector<int> leftLevel(static_cast<std::size_t>(w));
+    std::vector<int> leftAt(static_cast<std::size_t>(w));
+    for (int y = 0; y < h; ++y) {
+        const uchar *line = gray.constScanLine(y);
+        const std::size_t row = std::size_t(y) * std::size_t(w);
+        int level = -1;
+        int at = -1;
+        for (int x = 0; x < w; ++x) {
+            if (onBackground[row + std::size_t(x)]) {
+                level = line[x];
+                at = x;
+            }
+            leftLevel[std::size_t(x)] = level;
+            leftAt[std::size_t(x)] = at;
+        }
+        level = -1;
+        at = -1;
+        for (int x = w - 1; x >= 0; --x) {
+            if (onBackground[row + std::size_t(x)]) {
+                level = line[x];
+                at = x;
+                continue;
+            }
+            int background = leftLevel[std::size_t(x)];
+            if (background < 0 || (level >= 0 && at - x < x - leftAt[std::size_t(x)]))
+                background = level;
+            m_ink[row + std::size_t(x)]
+                = background < 0 || std::abs(int(line[x]) - background) > kInkContrast;
+        }
+    }
+
+    // The anti-aliased rim of a shape blends the two backgrounds it separates (a bubble's rounded
+    // corner, an avatar's circle): a pixel between two backgrounds that close is no ink.
+    for (int y = 0; y < h; ++y) {
+        const uchar *line = gray.constScanLine(y);
+        for (int x = 0; x < w; ++x) {
+            const std::size_t i = std::size_t(y) * std::size_t(w) + std::size_t(x);
+            if (!m_ink[i])
+                continue;
+            int lowest = 256;
+            int highest = -1;
+            for (int ny = std::max(0, y - kRimReach); ny <= std::min(h - 1, y + kRimReach); ++ny) {
+                const uchar *near = gray.constScanLine(ny);
+                for (int nx = std::max(0, x - kRimReach); nx <= std::min(w - 1, x + kRimReach); ++nx) {
+                    if (!onBackground[std::size_t(ny) * std::size_t(w) + std::size_t(nx)])
+                        continue;
+                    lowest = std::min(lowest, int(near[nx]));
+                    highest = std::max(highest, int(near[nx]));
+                }
+            }
+            if (highest - lowest > kInkContrast && line[x] >= lowest && line[x] <= highest)
+                m_ink[i] = 0;
+        }
+    }
+}
+
+std::vector<Region> findRegions(const InkMap &ink)
+{
+    if (ink.width() <= 0 || ink.height() <= 0)
         return {};
-    const Finder finder(gray);
-    const std::vector<Region> first = finder.regions(gray.rect(), 0);
+    const Finder finder(ink);
+    const std::vector<Region> first = finder.regions(QRect(0, 0, ink.width(), ink.height()), 0);
 
     // Side-by-side columns whose lines do not line up leave no blank rows between their lines; once the
     // typical line height is known, such regions are cut again with gaps measured against it.
@@ -349,7 +470,7 @@ std::vector<Region> findRegions(const QImage &gray)
             result.push_back(region);
             continue;
         }
-        for (Region part : finder.regions(region.box, lineHeight, region.background)) {
+        for (Region part : finder.regions(region.box, lineHeight)) {
             part.isBlock = part.box.height() > kBlockHeightFactor * lineHeight;
             result.push_back(part);
         }
@@ -366,15 +487,14 @@ InkProfile::Column InkProfile::at(int x) const
     return i >= 0 && i < int(columns.size()) ? columns[std::size_t(i)] : Column {};
 }
 
-InkProfile inkProfile(const QImage &gray, const QRect &box, int background)
+InkProfile inkProfile(const InkMap &ink, const QRect &box)
 {
     InkProfile profile { box.left(), box.height(),
         std::vector<InkProfile::Column>(std::size_t(std::max(0, box.width()))) };
-    const QRect clipped = box.intersected(gray.rect());
+    const QRect clipped = box.intersected(QRect(0, 0, ink.width(), ink.height()));
     for (int y = clipped.top(); y <= clipped.bottom(); ++y) {
-        const uchar *line = gray.constScanLine(y);
         for (int x = clipped.left(); x <= clipped.right(); ++x) {
-            if (std::abs(int(line[x]) - background) <= kInkContrast)
+            if (!ink.isInk(x, y))
                 continue;
             auto &column = profile.columns[std::size_t(x - box.left())];
             if (column.top < 0)

@@ -1,20 +1,46 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include <QImage>
 #include <QRect>
 
-// Finds the text lines of a screenshot from the ink alone, before any recognition: horizontal and
-// vertical projections of the pixels that stand out from their local background, cut recursively
-// (panels, bubbles and framed fields each get their own background). A band of text is split where a
-// blank run of columns is much wider than a line is high, so side-by-side columns become separate lines.
+// Finds the text lines of a screenshot from the ink alone, before any recognition. Ink is what stands
+// out from the local background, so panels, bubbles and fields of their own colour are background where
+// they are flat and their text is ink. Lines are cut recursively by horizontal and vertical projections
+// of the ink; a band of text is split where a blank run of columns is much wider than a line is high,
+// so side-by-side columns become separate lines.
 namespace TextLineFinder {
+
+// Grey difference from the background above which a pixel counts as ink.
+inline constexpr int kInkContrast = 40;
+
+// Which pixels of a Format_Grayscale8 image are ink. Backgrounds are the large, solid areas of one level
+// (pages, panels, bubbles, buttons); a pixel outside them is ink when it differs from the nearest
+// background in its row.
+class InkMap
+{
+public:
+    explicit InkMap(const QImage &gray);
+
+    const QImage &gray() const { return m_gray; }
+    int width() const { return m_gray.width(); }
+    int height() const { return m_gray.height(); }
+    bool isInk(int x, int y) const
+    {
+        return m_ink[std::size_t(y) * std::size_t(width()) + std::size_t(x)] != 0;
+    }
+
+private:
+    QImage m_gray;
+    std::vector<std::uint8_t> m_ink;
+};
 
 struct Region
 {
     QRect box; // tight box of the ink, in image pixels
-    int background = 255; // grey level around the ink
+    int background = 255; // grey level of the background around the ink
     bool lightOnDark = false; // the ink is lighter than its background
     // Several lines that could not be separated by blank rows (recognise as a block, not as one line).
     bool isBlock = false;
@@ -23,11 +49,8 @@ struct Region
     bool operator==(const Region &) const = default;
 };
 
-// Grey difference from the background above which a pixel counts as ink.
-inline constexpr int kInkContrast = 40;
-
-// The text regions of a Format_Grayscale8 image, top to bottom, then left to right.
-std::vector<Region> findRegions(const QImage &gray);
+// The text regions, top to bottom, then left to right.
+std::vector<Region> findRegions(const InkMap &ink);
 
 // Where the ink of each column of a line lies, in rows from the top of the line's box.
 struct InkProfile
@@ -46,7 +69,6 @@ struct InkProfile
     Column at(int x) const;
 };
 
-// The ink profile of `box`: pixels that differ from `background` by more than the ink contrast.
-InkProfile inkProfile(const QImage &gray, const QRect &box, int background);
+InkProfile inkProfile(const InkMap &ink, const QRect &box);
 
 } // namespace TextLineFinder

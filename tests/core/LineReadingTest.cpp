@@ -221,6 +221,25 @@ TEST(Readings, EveryCharacterHasANormalisedBottomLeftBox)
     EXPECT_DOUBLE_EQ(reading.characterBoxes[2].boundingBox.x(), 0.2);
 }
 
+TEST(GlyphBoxes, AreCutInTheMiddleOfTheGapsAndCoverTheInk)
+{
+    // Ink of three glyphs at columns 10-15, 20-25 and 32-37; the recognizer's boxes are shifted right.
+    Line line = proportional({ { "a", { 12, 17 } }, { "b", { 22, 27 } }, { "c", { 34, 39 } } }, { 0, 0, 0 });
+    line.box = QRectF(8, 0, 40, kLineHeight);
+    InkProfile ink { 8, kLineHeight, std::vector<InkProfile::Column>(40) };
+    for (int start : { 10, 20, 32 }) {
+        for (int x = start; x < start + 6; ++x)
+            ink.columns[std::size_t(x - 8)] = InkProfile::Column { 2, kBaseline };
+    }
+    LineReading::fitGlyphsToInk(line, ink);
+    const auto &glyphs = line.words[0].glyphs;
+    EXPECT_DOUBLE_EQ(glyphs[0].box.left(), 9); // a pixel before the first ink
+    EXPECT_DOUBLE_EQ(glyphs[1].box.left(), 18); // middle of the blank run 16-19
+    EXPECT_DOUBLE_EQ(glyphs[2].box.left(), 29); // middle of 26-31
+    EXPECT_DOUBLE_EQ(glyphs[2].box.right(), 39); // a pixel after the last ink
+    EXPECT_DOUBLE_EQ(glyphs[0].box.right(), glyphs[1].box.left());
+}
+
 struct PunctuationCase
 {
     const char *name;

@@ -46,6 +46,7 @@ public:
     }
 
     const QImage &image() const { return m_image; }
+    QImage &image() { return m_image; }
 
 private:
     QImage m_image;
@@ -66,7 +67,7 @@ TEST(TextLineFinder, FindsEachLineTopToBottomWithItsTightBox)
     page.word(60, 10, 3); // a normal word gap: same line
     page.word(10, 40, 8);
     page.word(10, 70, 2);
-    const auto regions = TextLineFinder::findRegions(page.image());
+    const auto regions = TextLineFinder::findRegions(TextLineFinder::InkMap(page.image()));
     EXPECT_EQ(boxes(regions),
         (std::vector<QRect> { QRect(10, 10, 71, 12), QRect(10, 40, 61, 12), QRect(10, 70, 13, 12) }));
     for (const Region &region : regions) {
@@ -80,7 +81,7 @@ TEST(TextLineFinder, LightTextOnADarkBackground)
 {
     Page page(200, 40, QColor(30, 30, 30));
     page.word(10, 10, 6, QColor(212, 212, 212));
-    const auto regions = TextLineFinder::findRegions(page.image());
+    const auto regions = TextLineFinder::findRegions(TextLineFinder::InkMap(page.image()));
     ASSERT_EQ(regions.size(), 1u);
     EXPECT_EQ(regions[0].background, 30);
     EXPECT_TRUE(regions[0].lightOnDark);
@@ -91,7 +92,7 @@ TEST(TextLineFinder, AWideBlankRunSplitsABandIntoTwoLines)
     Page page(400, 40, Qt::white);
     page.word(10, 10, 5);
     page.word(200, 10, 5); // far more than two line heights away
-    EXPECT_EQ(boxes(TextLineFinder::findRegions(page.image())),
+    EXPECT_EQ(boxes(TextLineFinder::findRegions(TextLineFinder::InkMap(page.image()))),
         (std::vector<QRect> { QRect(10, 10, 37, 12), QRect(200, 10, 37, 12) }));
 }
 
@@ -103,7 +104,7 @@ TEST(TextLineFinder, SideBySideColumnsWhoseLinesDoNotLineUp)
         page.word(10, y, 10);
         page.word(250, y + 10, 10);
     }
-    const auto regions = TextLineFinder::findRegions(page.image());
+    const auto regions = TextLineFinder::findRegions(TextLineFinder::InkMap(page.image()));
     ASSERT_EQ(regions.size(), 10u);
     for (const Region &region : regions) {
         EXPECT_EQ(region.box.height(), 12);
@@ -118,7 +119,7 @@ TEST(TextLineFinder, AFrameAroundAFieldIsNotPartOfItsText)
     page.word(10, 30, 4); // the label
     page.frame(QRect(80, 20, 200, 32), QColor(120, 120, 120));
     page.word(90, 30, 6); // the value inside the field
-    EXPECT_EQ(boxes(TextLineFinder::findRegions(page.image())),
+    EXPECT_EQ(boxes(TextLineFinder::findRegions(TextLineFinder::InkMap(page.image()))),
         (std::vector<QRect> { QRect(10, 30, 29, 12), QRect(90, 30, 45, 12) }));
 }
 
@@ -128,8 +129,8 @@ TEST(TextLineFinder, RulesAndSpecksAreNoText)
     page.rect(QRect(0, 40, 300, 1), Qt::black);
     page.rect(QRect(150, 60, 2, 2), Qt::black);
     page.word(10, 10, 3);
-    EXPECT_EQ(
-        boxes(TextLineFinder::findRegions(page.image())), (std::vector<QRect> { QRect(10, 10, 21, 12) }));
+    EXPECT_EQ(boxes(TextLineFinder::findRegions(TextLineFinder::InkMap(page.image()))),
+        (std::vector<QRect> { QRect(10, 10, 21, 12) }));
 }
 
 TEST(TextLineFinder, TextInsideABubbleOfAnotherColourIsReadAgainstTheBubble)
@@ -138,9 +139,27 @@ TEST(TextLineFinder, TextInsideABubbleOfAnotherColourIsReadAgainstTheBubble)
     page.rect(QRect(20, 10, 200, 60), QColor(10, 100, 220));
     page.word(30, 20, 8, Qt::white);
     page.word(30, 44, 5, Qt::white);
-    const auto regions = TextLineFinder::findRegions(page.image());
+    const auto regions = TextLineFinder::findRegions(TextLineFinder::InkMap(page.image()));
     ASSERT_EQ(boxes(regions), (std::vector<QRect> { QRect(30, 20, 61, 12), QRect(30, 44, 37, 12) }));
     EXPECT_TRUE(regions[0].lightOnDark);
+}
+
+TEST(TextLineFinder, AvatarsAndButtonsAreBackgroundNotText)
+{
+    Page page(400, 120, Qt::white);
+    {
+        QPainter painter(&page.image());
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setBrush(QColor(70, 130, 200));
+        painter.setPen(Qt::NoPen);
+        painter.drawEllipse(QRect(10, 20, 36, 36));
+    }
+    page.word(56, 20, 6);
+    page.word(56, 40, 9);
+    page.rect(QRect(250, 20, 100, 30), QColor(60, 160, 90));
+    page.word(270, 29, 5, Qt::white);
+    EXPECT_EQ(boxes(TextLineFinder::findRegions(TextLineFinder::InkMap(page.image()))),
+        (std::vector<QRect> { QRect(56, 20, 45, 12), QRect(270, 29, 37, 12), QRect(56, 40, 69, 12) }));
 }
 
 TEST(TextLineFinder, LinesThatTouchFormABlock)
@@ -149,7 +168,7 @@ TEST(TextLineFinder, LinesThatTouchFormABlock)
     for (int y = 10; y < 100; y += 20)
         page.word(10, y, 10);
     page.word(10, 120, 10, Qt::black, 40); // three lines' height with no blank row inside
-    const auto regions = TextLineFinder::findRegions(page.image());
+    const auto regions = TextLineFinder::findRegions(TextLineFinder::InkMap(page.image()));
     ASSERT_EQ(regions.size(), 6u);
     EXPECT_TRUE(regions.back().isBlock);
     EXPECT_FALSE(regions.front().isBlock);
@@ -157,14 +176,15 @@ TEST(TextLineFinder, LinesThatTouchFormABlock)
 
 TEST(TextLineFinder, ABlankImageHasNoLines)
 {
-    EXPECT_TRUE(TextLineFinder::findRegions(Page(100, 50, Qt::white).image()).empty());
+    EXPECT_TRUE(
+        TextLineFinder::findRegions(TextLineFinder::InkMap(Page(100, 50, Qt::white).image())).empty());
 }
 
 TEST(InkProfile, GivesTheInkRowsOfEachColumn)
 {
     Page page(50, 30, Qt::white);
     page.rect(QRect(12, 14, 2, 3), Qt::black);
-    const auto ink = TextLineFinder::inkProfile(page.image(), QRect(10, 10, 10, 10), 255);
+    const auto ink = TextLineFinder::inkProfile(TextLineFinder::InkMap(page.image()), QRect(10, 10, 10, 10));
     EXPECT_EQ(ink.left, 10);
     EXPECT_EQ(ink.height, 10);
     ASSERT_EQ(ink.columns.size(), 10u);
