@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "Text.h"
 
@@ -197,6 +198,176 @@ int widestBlankRun(const TextLineFinder::InkProfile &ink, double from, double to
     return widest;
 }
 
+// The character grid of a monospaced line: cell k spans [origin + k pitch, origin + (k + 1) pitch).
+struct Grid
+{
+    double origin = 0;
+    double pitch = 0;
+
+    long cellOf(double x) const { return long(std::floor((x - origin) / pitch)); }
+    double centreOf(long cell) const { return origin + (double(cell) + 0.5) * pitch; }
+};
+
+// A least-squares grid through the glyph centres, each taken at the cell its rough position suggests;
+// glyphs far off the fit (misplaced boxes) are left out of the second fit.
+std::optional<Grid> fitGrid(const std::vector<Placed> &glyphs, const std::vector<double> &centres,
+    double pitch, const TextLineFinder::InkProfile &ink)
+{
+    std::vector<std::size_t> latin;
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        if (isLatinGlyph(glyphs[i].glyph->text))
+            latin.push_back(i);
+    }
+    if (int(latin.size()) < kMinAdvancesForGrid || pitch <= 0)
+        return std::nullopt;
+    // Fitted over a growing stretch of the line, so that a small error in the starting pitch never
+    // numbers a far glyph one cell off; glyphs off their cell (misplaced boxes) are left out.
+    double slope = pitch;
+    double intercept = centres[latin.front()];
+    for (double reach = 16;; reach *= 2) {
+        double n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
+        bool beyond = false;
+        for (const std::size_t g : latin) {
+            const double position = (centres[g] - intercept) / slope;
+            if (position > reach) {
+                beyond = true;
+                continue;
+            }
+            const double cell = std::round(position);
+            if (std::abs(position - cell) > kGridTolerance)
+                continue;
+            n += 1;
+            sx += cell;
+            sy += centres[g];
+            sxx += cell * cell;
+            sxy += cell * centres[g];
+        }
+        const double denominator = n * sxx - sx * sx;
+        if (n < kMinAdvancesForGrid || denominator <= 0)
+            return std::nullopt;
+        slope = (n * sxy - sx * sy) / denominator;
+        intercept = (sy - slope * sx) / n;
+        if (!beyond || slope <= 0)
+            break;
+    }
+    if (std::abs(slope - pitch) > kPitchTolerance * pitch)
+        return std::nullopt;
+
+    // The recognizer's boxes lean one way or the other; the cell boundaries belong in the blank
+    // columns between glyphs, so the grid is shifted to where they cross the least ink.
+    Grid grid { intercept - slope / 2, slope };
+    const auto inkAt = [&](int x) {
+        const auto column = ink.at(x);
+        return column.top < 0 ? 0 : column.bottom - column.top + 1;
+    };
+    const long firstCell = grid.cellOf(centres[latin.front()]);
+    const long lastCell = grid.cellOf(centres[latin.back()]) + 1;
+    double bestShift = 0;
+    double bestCost = -1;
+    for (double shift = -0.5 * slope; shift <= 0.5 * slope; shift += 0.25) {
+        double cost = 0;
+        for (long cell = firstCell; cell <= lastCell; ++cell) {
+            const int x = int(std::lround(grid.origin + shift + double(cell) * slope));
+            cost += inkAt(x) + 0.5 * (inkAt(x - 1) + inkAt(x + 1));
+        }
+        cost += 0.01 * std::abs(shift); // between equals, the least shift
+        if (bestCost < 0 || cost < bestCost) {
+            bestCost = cost;
+            bestShift = shift;
+        }
+    }
+    grid.origin += bestShift;
+    return grid;
+}
+
+// Glyph centres on a monospaced line, taken from the grid: the recognizer's glyphs are paired, in
+// order, with the cells that hold ink, by the pairing that moves them least; a cell left over is a mark
+// the recognizer lost or a glyph it dropped, a glyph left over keeps its place.
+void alignToGrid(const std::vector<Placed> &glyphs, std::vector<double> &centres, const Grid &grid,
+    const TextLineFinder::InkProfile &ink, int baseline)
+{
+    for (const Placed &placed : glyphs) {
+        if (!isLatinGlyph(placed.glyph->text))
+            return;
+    }
+    struct Cell
+    {
+        long index;
+        bool mark;
+    };
+    std::vector<Cell> cells;
+    for (long cell = grid.cellOf(centres.front()) - 1; cell <= grid.cellOf(centres.back()) + 1; ++cell) {
+        const double left = grid.origin + double(cell) * grid.pitch;
+        const Gap gap = classify(ink, baseline, left + 0.5, left + grid.pitch - 0.5, false);
+        if (gap != Gap::blank)
+            cells.push_back(Cell { cell, gap != Gap::other });
+    }
+    const auto isMark = [](const QString &text) { return text == u"_" || text == u"." || text == u","; };
+
+    const std::size_t n = glyphs.size();
+    const std::size_t m = cells.size();
+    constexpr double kUnreachable = 1e18;
+    constexpr double kSkip = 1.0;
+    constexpr double kSkipMark = 0.2;
+    constexpr double kKindMismatch = 0.5;
+    constexpr double kMaxShift = 1.5; // cells a glyph may move
+    std::vector<double> cost((n + 1) * (m + 1), kUnreachable);
+    std::vector<std::uint8_t> step((n + 1) * (m + 1), 0); // 1 pair, 2 cell left over, 3 glyph left over
+    const auto at = [m](std::size_t i, std::size_t k) { return i * (m + 1) + k; };
+    cost[at(0, 0)] = 0;
+    for (std::size_t i = 0; i <= n; ++i) {
+        for (std::size_t k = 0; k <= m; ++k) {
+            const double here = cost[at(i, k)];
+            if (here >= kUnreachable)
+                continue;
+            if (i < n && k < m) {
+                const double distance = std::abs(centres[i] - grid.centreOf(cells[k].index)) / grid.pitch;
+                if (distance <= kMaxShift) {
+                    const double mismatch
+                        = isMark(glyphs[i].glyph->text) != cells[k].mark ? kKindMismatch : 0.0;
+                    const double next = here + distance + mismatch;
+                    if (next < cost[at(i + 1, k + 1)]) {
+                        cost[at(i + 1, k + 1)] = next;
+                        step[at(i + 1, k + 1)] = 1;
+                    }
+                }
+            }
+            if (k < m) {
+                const double next = here + (cells[k].mark ? kSkipMark : kSkip);
+                if (next < cost[at(i, k + 1)]) {
+                    cost[at(i, k + 1)] = next;
+                    step[at(i, k + 1)] = 2;
+                }
+            }
+            if (i < n && here + kSkip < cost[at(i + 1, k)]) {
+                cost[at(i + 1, k)] = here + kSkip;
+                step[at(i + 1, k)] = 3;
+            }
+        }
+    }
+    if (cost[at(n, m)] >= kUnreachable)
+        return;
+    std::vector<double> aligned = centres;
+    for (std::size_t i = n, k = m; i > 0 || k > 0;) {
+        switch (step[at(i, k)]) {
+        case 1:
+            aligned[i - 1] = grid.centreOf(cells[k - 1].index);
+            --i;
+            --k;
+            break;
+        case 2:
+            --k;
+            break;
+        case 3:
+            --i;
+            break;
+        default:
+            return;
+        }
+    }
+    centres = std::move(aligned);
+}
+
 QRectF normalized(const QRectF &pixels, QSize imageSize)
 {
     const double w = imageSize.width();
@@ -249,6 +420,32 @@ RecognizedText assemble(const Line &line, const std::vector<Placed> &glyphs,
     return reading;
 }
 
+// Where each glyph of the line stands, and what the line's character grid is when it has one.
+struct Placement
+{
+    std::vector<double> centres;
+    bool monospaced = false;
+    double pitch = 0; // of the Latin glyphs; the grid's when there is one
+};
+
+Placement placement(
+    const std::vector<Placed> &glyphs, const TextLineFinder::InkProfile &ink, double lineHeight)
+{
+    Placement result;
+    result.centres = inkCentres(glyphs, ink);
+    const std::vector<double> latin = latinAdvances(glyphs, result.centres);
+    const double measured = median(latin);
+    result.monospaced = isMonospaced(glyphs, result.centres, latin, measured);
+    result.pitch = measured > 0 ? measured : 0.5 * lineHeight;
+    if (result.monospaced) {
+        if (const auto grid = fitGrid(glyphs, result.centres, result.pitch, ink)) {
+            result.pitch = grid->pitch;
+            alignToGrid(glyphs, result.centres, *grid, ink, baselineRow(ink));
+        }
+    }
+    return result;
+}
+
 bool isMonospacedLine(const Line &line)
 {
     const std::vector<Placed> glyphs = placedGlyphs(line);
@@ -294,7 +491,7 @@ void fitGlyphsToInk(Line &line, const TextLineFinder::InkProfile &ink)
     const std::vector<Placed> placed = placedGlyphs(line);
     if (placed.empty())
         return;
-    const std::vector<double> centres = inkCentres(placed, ink);
+    const std::vector<double> centres = placement(placed, ink, line.box.height()).centres;
     const double lineLeft = line.box.left();
     const double lineRight = line.box.right();
 
@@ -389,11 +586,10 @@ std::vector<QString> separators(const Line &line, const TextLineFinder::InkProfi
     std::vector<QString> result;
     if (glyphs.size() < 2)
         return result;
-    const std::vector<double> centres = inkCentres(glyphs, ink);
-    const std::vector<double> latin = latinAdvances(glyphs, centres);
-    const double measured = median(latin);
-    const bool monospaced = isMonospaced(glyphs, centres, latin, measured);
-    const double pitch = measured > 0 ? measured : 0.5 * line.box.height();
+    const Placement placed = placement(glyphs, ink, line.box.height());
+    const std::vector<double> &centres = placed.centres;
+    const bool monospaced = placed.monospaced;
+    const double pitch = placed.pitch;
     // Wide scripts (Han, kana, hangul) are measured against their own advance; the recognizer makes a
     // word of nearly every such glyph, so neighbours across word breaks count too.
     std::vector<double> wideAdvances;
@@ -421,8 +617,10 @@ std::vector<QString> separators(const Line &line, const TextLineFinder::InkProfi
                 bool understood = true;
                 for (long cell = 1; cell < cells && understood; ++cell) {
                     const double centre = from + double(cell) * pitch;
+                    // A mark must stand free in the middle of its cell: the feet and serifs of the
+                    // neighbours reach into the cell's sides.
                     switch (classify(
-                        ink, baseline, centre - kCellCore * pitch, centre + kCellCore * pitch, false)) {
+                        ink, baseline, centre - kCellCore * pitch, centre + kCellCore * pitch, true)) {
                     case Gap::blank:
                         if (!between.endsWith(u' '))
                             between.append(u' ');

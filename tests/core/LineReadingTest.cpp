@@ -106,6 +106,17 @@ INSTANTIATE_TEST_SUITE_P(Spacing, MonospacedSeparators,
             "unknownInkKeepsTheRecognizersBreak", u"abcd efgh", u"abcd  fgh", u"      |  ", u"abcd fgh" }),
     [](const auto &info) { return std::string(info.param.name); });
 
+TEST(MonospacedGlyphs, AreLaidOnTheGridCellsThatHoldInkWhereverTheirBoxesLean)
+{
+    // The recognizer put the full stop's box over the "y" before it and broke the word after it.
+    Screen screen = monospaced(QStringLiteral("server_key.value=1"), QStringLiteral("server_key.value=1"),
+        QStringLiteral("           |      "));
+    auto &stop = screen.line.words[0].glyphs.back();
+    ASSERT_EQ(stop.text, ".");
+    stop.box.translate(-kPitch + 1, 0);
+    EXPECT_EQ(bestReading(screen), "server_key.value=1");
+}
+
 // Glyphs at explicit places, for text that is not on a grid.
 Line proportional(
     const std::vector<std::pair<QString, std::pair<double, double>>> &glyphs, const std::vector<int> &wordOf)
