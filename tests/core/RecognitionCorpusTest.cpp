@@ -1,0 +1,90 @@
+// How many planted values of the rendered screenshot corpus the whole road reads exactly and masks
+// completely, scene by scene. The floors are the figures reached so far: recognition may improve, it
+// must not silently fall.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include <QImage>
+
+#include "CorpusMeasure.h"
+#include "DetectionEngine.h"
+#include "OCRService.h"
+
+namespace {
+
+struct Floor
+{
+    int read;
+    int masked;
+};
+
+const std::map<QString, Floor> &floors()
+{
+    static const std::map<QString, Floor> table = {
+        // scene                      read  masked
+        { "chat-en-2x", { 12, 2 } },
+        { "chat-ja-ko", { 6, 4 } },
+        { "chat-zh", { 14, 7 } },
+        { "desktop-admin-4k", { 62, 55 } },
+        { "desktop-ide-1080p", { 15, 12 } },
+        { "editor-dark-env", { 9, 7 } },
+        { "editor-light-config-2x", { 8, 8 } },
+        { "editor-solarized-script", { 5, 3 } },
+        { "editor-split-wrapped", { 7, 5 } },
+        { "form-customer", { 9, 5 } },
+        { "form-zh-2x", { 8, 5 } },
+        { "notes-qr", { 5, 4 } },
+        { "terminal-logs-2x", { 30, 27 } },
+        { "terminal-private-key", { 1, 1 } },
+        { "terminal-shell", { 16, 15 } },
+        { "vim-wrapped-2x", { 4, 3 } },
+    };
+    return table;
+}
+
+std::vector<std::string> sceneNames()
+{
+    std::vector<std::string> names;
+    for (const auto &scene : CorpusMeasure::loadCorpus())
+        names.push_back(scene.name.toStdString());
+    return names;
+}
+
+class RecognitionCorpus : public ::testing::TestWithParam<std::string>
+{
+};
+
+TEST_P(RecognitionCorpus, ReadsAndMasksAtLeastTheFloor)
+{
+    const auto corpus = CorpusMeasure::loadCorpus();
+    const auto scene = std::find_if(corpus.begin(), corpus.end(),
+        [&](const CorpusMeasure::Scene &s) { return s.name.toStdString() == GetParam(); });
+    ASSERT_NE(scene, corpus.end());
+    const auto floor = floors().find(scene->name);
+    ASSERT_NE(floor, floors().end()) << "no floor for " << GetParam();
+
+    const QImage image(scene->imagePath);
+    ASSERT_FALSE(image.isNull());
+    const auto recognised = OCRService::shared().recognizeScene(image).result();
+    ASSERT_TRUE(recognised.hasValue()) << qPrintable(recognised.error().message);
+    const auto findings = DetectionEngine::detect(
+        recognised.value().lines, std::nullopt, {}, recognised.value().barcodes, false);
+    const auto figures = CorpusMeasure::measure(*scene, recognised.value(), findings);
+
+    std::cout << "[ corpus   ] " << GetParam() << ": read exactly " << figures.read << "/" << figures.planted
+              << ", fully masked " << figures.masked << "/" << figures.planted << std::endl;
+    for (const auto *value : figures.unread)
+        std::cout << "             unread " << qPrintable(value->kind) << " "
+                  << qPrintable(value->text.left(60)) << std::endl;
+    EXPECT_GE(figures.read, floor->second.read);
+    EXPECT_GE(figures.masked, floor->second.masked);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, RecognitionCorpus, ::testing::ValuesIn(sceneNames()), [](const auto &info) {
+    std::string name = info.param;
+    std::replace(name.begin(), name.end(), '-', '_');
+    return name;
+});
+
+} // namespace
