@@ -43,48 +43,38 @@ const std::map<QString, Floor> &floors()
     return table;
 }
 
-std::vector<std::string> sceneNames()
-{
-    std::vector<std::string> names;
-    for (const auto &scene : CorpusMeasure::loadCorpus())
-        names.push_back(scene.name.toStdString());
-    return names;
-}
-
-class RecognitionCorpus : public ::testing::TestWithParam<std::string>
-{
-};
-
-TEST_P(RecognitionCorpus, ReadsAndMasksAtLeastTheFloor)
+// One test over all scenes, in one process: the recognition engines load once.
+TEST(RecognitionCorpus, ReadsAndMasksAtLeastTheFloorInEveryScene)
 {
     const auto corpus = CorpusMeasure::loadCorpus();
-    const auto scene = std::find_if(corpus.begin(), corpus.end(),
-        [&](const CorpusMeasure::Scene &s) { return s.name.toStdString() == GetParam(); });
-    ASSERT_NE(scene, corpus.end());
-    const auto floor = floors().find(scene->name);
-    ASSERT_NE(floor, floors().end()) << "no floor for " << GetParam();
+    ASSERT_EQ(corpus.size(), floors().size());
+    int planted = 0;
+    int read = 0;
+    int masked = 0;
+    for (const CorpusMeasure::Scene &scene : corpus) {
+        SCOPED_TRACE(scene.name.toStdString());
+        const auto floor = floors().find(scene.name);
+        ASSERT_NE(floor, floors().end()) << "no floor for " << qPrintable(scene.name);
 
-    const QImage image(scene->imagePath);
-    ASSERT_FALSE(image.isNull());
-    const auto recognised = OCRService::shared().recognizeScene(image).result();
-    ASSERT_TRUE(recognised.hasValue()) << qPrintable(recognised.error().message);
-    const auto findings = DetectionEngine::detect(
-        recognised.value().lines, std::nullopt, {}, recognised.value().barcodes, false);
-    const auto figures = CorpusMeasure::measure(*scene, recognised.value(), findings);
+        const QImage image(scene.imagePath);
+        ASSERT_FALSE(image.isNull());
+        const auto recognised = OCRService::shared().recognizeScene(image).result();
+        ASSERT_TRUE(recognised.hasValue()) << qPrintable(recognised.error().message);
+        const auto findings = DetectionEngine::detect(
+            recognised.value().lines, std::nullopt, {}, recognised.value().barcodes, false);
+        const auto figures = CorpusMeasure::measure(scene, recognised.value(), findings);
 
-    std::cout << "[ corpus   ] " << GetParam() << ": read exactly " << figures.read << "/" << figures.planted
-              << ", fully masked " << figures.masked << "/" << figures.planted << std::endl;
-    for (const auto *value : figures.unread)
-        std::cout << "             unread " << qPrintable(value->kind) << " "
-                  << qPrintable(value->text.left(60)) << std::endl;
-    EXPECT_GE(figures.read, floor->second.read);
-    EXPECT_GE(figures.masked, floor->second.masked);
+        std::cout << "[ corpus   ] " << qPrintable(scene.name) << ": read exactly " << figures.read << "/"
+                  << figures.planted << ", fully masked " << figures.masked << "/" << figures.planted
+                  << std::endl;
+        EXPECT_GE(figures.read, floor->second.read);
+        EXPECT_GE(figures.masked, floor->second.masked);
+        planted += figures.planted;
+        read += figures.read;
+        masked += figures.masked;
+    }
+    std::cout << "[ corpus   ] all scenes: read exactly " << read << "/" << planted << ", fully masked "
+              << masked << "/" << planted << std::endl;
 }
-
-INSTANTIATE_TEST_SUITE_P(Screens, RecognitionCorpus, ::testing::ValuesIn(sceneNames()), [](const auto &info) {
-    std::string name = info.param;
-    std::replace(name.begin(), name.end(), '-', '_');
-    return name;
-});
 
 } // namespace
