@@ -17,6 +17,8 @@ constexpr double kGridTolerance = 0.3;
 // A space between two glyphs of a wide script (hangul; Han and kana take none) leaves a blank run of at
 // least this share of their advance; the recognizer breaks words between nearly all of them.
 constexpr double kWideSpaceRatio = 0.28;
+// Pixels a glyph's box reaches beyond its ink on either side (anti-aliasing, rounding).
+constexpr double kGlyphMargin = 2.0;
 // The middle of a cell, in pitches either side of its centre, where a lost mark is looked for.
 constexpr double kCellCore = 0.3;
 // Marks about the baseline (underscore, full stop, comma) reach no higher than this share of the line's
@@ -516,28 +518,33 @@ void fitGlyphsToInk(Line &line, const TextLineFinder::InkProfile &ink)
         previousCut = cut;
     }
 
-    // The outer edges: the ink of the first and last glyphs, with a pixel of anti-aliasing.
-    const auto inkEdge = [&](double from, int step) {
-        int x = int(std::floor(from));
-        while (x + step >= int(lineLeft) && x + step < int(std::ceil(lineRight)) && ink.at(x + step).top >= 0)
-            x += step;
-        return double(x);
-    };
-    const double first
-        = std::max(lineLeft, std::min(placed.front().glyph->box.left(), inkEdge(centres.front(), -1) - 1));
-    const double last
-        = std::min(lineRight, std::max(placed.back().glyph->box.right(), inkEdge(centres.back(), 1) + 2));
-
+    // Each glyph takes its slot between the cuts, narrowed to its own ink and a margin on either side:
+    // a wide gap (a space) is not part of the glyph beside it.
     std::vector<Glyph *> glyphs;
     for (Word &word : line.words) {
         for (Glyph &glyph : word.glyphs)
             glyphs.push_back(&glyph);
     }
     for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        const double slotLeft = i == 0 ? lineLeft : cuts[i - 1];
+        const double slotRight = i + 1 == glyphs.size() ? lineRight : cuts[i];
+        int firstInk = -1;
+        int lastInk = -1;
+        for (int x = int(std::ceil(slotLeft)); x < int(std::ceil(slotRight)); ++x) {
+            if (ink.at(x).top < 0)
+                continue;
+            if (firstInk < 0)
+                firstInk = x;
+            lastInk = x;
+        }
+        double left = slotLeft;
+        double right = std::max(slotLeft, slotRight);
+        if (firstInk >= 0) {
+            left = std::max(slotLeft, firstInk - kGlyphMargin);
+            right = std::max(left, std::min(slotRight, lastInk + 1.0 + kGlyphMargin));
+        }
         Glyph &glyph = *glyphs[i];
-        const double left = i == 0 ? first : cuts[i - 1];
-        const double right = i + 1 == placed.size() ? std::max(last, left) : cuts[i];
-        glyph.box = QRectF(left, glyph.box.top(), std::max(0.0, right - left), glyph.box.height());
+        glyph.box = QRectF(left, glyph.box.top(), right - left, glyph.box.height());
     }
 }
 

@@ -66,9 +66,9 @@ void normalizePunctuation(Line &line);
 std::vector<QString> separators(
     const Line &line, const TextLineFinder::InkProfile &ink, double spaceRatio = 0.36);
 
-// Widens each glyph's box to the whole room it has on the line: from the middle of the blank run before
-// it to the middle of the blank run after it, from just left of the first ink to just right of the last.
-// The recognizer's own boxes are loose and shifted; cut this way, a range of glyphs always covers their
+// Sets each glyph's box to its own ink, a pixel of anti-aliasing on either side, within the slot the
+// line gives it: from the middle of the blank run before it to the middle of the blank run after it.
+// The recognizer's own boxes are loose and shifted; fitted this way, a range of glyphs covers their
 // ink, so a mask laid over it hides them entirely.
 void fitGlyphsToInk(Line &line, const TextLineFinder::InkProfile &ink);
 

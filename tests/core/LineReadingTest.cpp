@@ -232,7 +232,7 @@ TEST(Readings, EveryCharacterHasANormalisedBottomLeftBox)
     EXPECT_DOUBLE_EQ(reading.characterBoxes[2].boundingBox.x(), 0.2);
 }
 
-TEST(GlyphBoxes, AreCutInTheMiddleOfTheGapsAndCoverTheInk)
+TEST(GlyphBoxes, HoldTheirOwnInkWithAPixelToSpare)
 {
     // Ink of three glyphs at columns 10-15, 20-25 and 32-37; the recognizer's boxes are shifted right.
     Line line = proportional({ { "a", { 12, 17 } }, { "b", { 22, 27 } }, { "c", { 34, 39 } } }, { 0, 0, 0 });
@@ -243,12 +243,23 @@ TEST(GlyphBoxes, AreCutInTheMiddleOfTheGapsAndCoverTheInk)
             ink.columns[std::size_t(x - 8)] = InkProfile::Column { 2, kBaseline };
     }
     LineReading::fitGlyphsToInk(line, ink);
-    const auto &glyphs = line.words[0].glyphs;
-    EXPECT_DOUBLE_EQ(glyphs[0].box.left(), 9); // a pixel before the first ink
-    EXPECT_DOUBLE_EQ(glyphs[1].box.left(), 18); // middle of the blank run 16-19
-    EXPECT_DOUBLE_EQ(glyphs[2].box.left(), 29); // middle of 26-31
-    EXPECT_DOUBLE_EQ(glyphs[2].box.right(), 39); // a pixel after the last ink
-    EXPECT_DOUBLE_EQ(glyphs[0].box.right(), glyphs[1].box.left());
+    std::vector<std::pair<double, double>> spans;
+    for (const Glyph &glyph : line.words[0].glyphs)
+        spans.emplace_back(glyph.box.left(), glyph.box.right());
+    EXPECT_EQ(spans, (std::vector<std::pair<double, double>> { { 9, 17 }, { 19, 27 }, { 31, 39 } }));
+}
+
+TEST(GlyphBoxes, NeverReachPastTheMiddleOfTheGapToTheirNeighbour)
+{
+    // Glyphs one blank column apart: the margins meet in the middle.
+    Line line = proportional({ { "a", { 10, 16 } }, { "b", { 17, 23 } } }, { 0, 0 });
+    line.box = QRectF(8, 0, 20, kLineHeight);
+    InkProfile ink { 8, kLineHeight, std::vector<InkProfile::Column>(20) };
+    for (int x : { 10, 11, 12, 13, 14, 15, 17, 18, 19, 20, 21, 22 })
+        ink.columns[std::size_t(x - 8)] = InkProfile::Column { 2, kBaseline };
+    LineReading::fitGlyphsToInk(line, ink);
+    EXPECT_DOUBLE_EQ(line.words[0].glyphs[0].box.right(), 16.5);
+    EXPECT_DOUBLE_EQ(line.words[0].glyphs[1].box.left(), 16.5);
 }
 
 struct PunctuationCase
