@@ -1,24 +1,34 @@
 // veilmark-bench: runs the core road (decode, recognise, detect, render) on inputs and prints one JSON
 // object per input per line, with the time each stage took. A development tool, not shipped.
 //
-//   veilmark-bench [--repeat N] --lines FILE [--lines FILE ...]
+//   veilmark-bench [--repeat N] [--out DIR] [--lines FILE ...] [IMAGE ...]
 //
 // --lines FILE: every UTF-8 text line of FILE becomes a recognised line 20 px high, stacked from the top
 // (line i at y = 20 i, x = 0, 10 px wide per UTF-16 unit), without glyph positions.
+// IMAGE: an image file, decoded, recognised, detected and rendered; --out DIR writes the masked image
+// (solid style, as the application starts) to DIR/<name>.masked.png.
+// Detection uses all categories, an empty watchlist and the keep-edges switch off; with --repeat N every
+// stage runs N times and the median is reported.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <optional>
 
-#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImageReader>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStringList>
 
 #include "DetectionEngine.h"
+#include "ImageRedactionRenderer.h"
 #include "Models.h"
+#include "OCRService.h"
+#include "OpenMPEnvironment.h"
 
 namespace {
 
@@ -101,20 +111,86 @@ QJsonObject report(const Input &input, const std::vector<DetectedSensitiveItem> 
 
 int usage()
 {
-    std::fputs("usage: veilmark-bench [--repeat N] --lines FILE [--lines FILE ...]\n", stderr);
+    std::fputs("usage: veilmark-bench [--repeat N] [--out DIR] [--lines FILE ...] [IMAGE ...]\n", stderr);
     return 2;
+}
+
+void printReport(const QJsonObject &object)
+{
+    const QByteArray json = QJsonDocument(object).toJson(QJsonDocument::Compact);
+    std::fwrite(json.constData(), 1, size_t(json.size()), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+// The whole road on one image file. False when the file cannot be decoded or recognition fails.
+bool runImage(const QString &path, int repeat, const QString &outDirectory)
+{
+    Input input { path, {}, {} };
+    Timings timings;
+    std::vector<DetectedSensitiveItem> findings;
+    std::optional<QImage> masked;
+    for (int run = 0; run < repeat; ++run) {
+        const auto start = Clock::now();
+        QImageReader reader(path);
+        reader.setAutoTransform(true);
+        const QImage image = reader.read();
+        timings.decode.push_back(millisecondsSince(start));
+        if (image.isNull()) {
+            std::fprintf(stderr, "veilmark-bench: cannot decode %s: %s\n", qPrintable(path),
+                qPrintable(reader.errorString()));
+            return false;
+        }
+        input.size = image.size();
+
+        auto stage = Clock::now();
+        const auto scene = OCRService::shared().recognizeScene(image).result();
+        timings.recognize.push_back(millisecondsSince(stage));
+        if (!scene) {
+            std::fprintf(stderr, "veilmark-bench: recognition of %s failed: %s\n", qPrintable(path),
+                qPrintable(scene.error().message));
+            return false;
+        }
+        input.scene = scene.value();
+
+        stage = Clock::now();
+        findings = DetectionEngine::detect(input.scene.lines, std::nullopt, {}, input.scene.barcodes, false);
+        timings.detect.push_back(millisecondsSince(stage));
+
+        stage = Clock::now();
+        masked = ImageRedactionRenderer::shared().renderRedactedImage(
+            image, findings, MaskStyle::solid, RedactionStrength::standard);
+        timings.render.push_back(millisecondsSince(stage));
+        timings.total.push_back(millisecondsSince(start));
+    }
+    printReport(report(input, findings, timings));
+    if (!outDirectory.isEmpty() && masked) {
+        const QString target
+            = QDir(outDirectory).filePath(QFileInfo(path).completeBaseName() + QStringLiteral(".masked.png"));
+        if (!masked->save(target)) {
+            std::fprintf(stderr, "veilmark-bench: cannot write %s\n", qPrintable(target));
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // Tesseract's OpenMP must see its thread limit from the start of the process.
+    ensureSingleThreadedOpenMP(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QStringList args = app.arguments();
     args.removeFirst();
 
     int repeat = 1;
+    QString outDirectory;
     QStringList lineFiles;
+    QStringList imageFiles;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &arg = args[i];
         if (arg == u"--repeat" && i + 1 < args.size()) {
@@ -124,12 +200,20 @@ int main(int argc, char **argv)
                 return usage();
         } else if (arg == u"--lines" && i + 1 < args.size()) {
             lineFiles.append(args[++i]);
-        } else {
+        } else if (arg == u"--out" && i + 1 < args.size()) {
+            outDirectory = args[++i];
+        } else if (arg.startsWith(u"--")) {
             return usage();
+        } else {
+            imageFiles.append(arg);
         }
     }
-    if (lineFiles.isEmpty())
+    if (lineFiles.isEmpty() && imageFiles.isEmpty())
         return usage();
+    if (!outDirectory.isEmpty() && !QDir().mkpath(outDirectory)) {
+        std::fprintf(stderr, "veilmark-bench: cannot create %s\n", qPrintable(outDirectory));
+        return 1;
+    }
 
     int status = 0;
     for (const QString &path : lineFiles) {
@@ -151,10 +235,11 @@ int main(int argc, char **argv)
             timings.render.push_back(0);
             timings.total.push_back(millisecondsSince(start));
         }
-        const QByteArray json
-            = QJsonDocument(report(*input, findings, timings)).toJson(QJsonDocument::Compact);
-        std::fwrite(json.constData(), 1, size_t(json.size()), stdout);
-        std::fputc('\n', stdout);
+        printReport(report(*input, findings, timings));
+    }
+    for (const QString &path : imageFiles) {
+        if (!runImage(path, repeat, outDirectory))
+            status = 1;
     }
     return status;
 }
