@@ -232,7 +232,7 @@ TEST(Readings, EveryCharacterHasANormalisedBottomLeftBox)
     EXPECT_DOUBLE_EQ(reading.characterBoxes[2].boundingBox.x(), 0.2);
 }
 
-TEST(GlyphBoxes, HoldTheirOwnInkWithAPixelToSpare)
+TEST(GlyphBoxes, HoldTheirOwnInkWithAMarginToSpare)
 {
     // Ink of three glyphs at columns 10-15, 20-25 and 32-37; the recognizer's boxes are shifted right.
     Line line = proportional({ { "a", { 12, 17 } }, { "b", { 22, 27 } }, { "c", { 34, 39 } } }, { 0, 0, 0 });
@@ -246,7 +246,7 @@ TEST(GlyphBoxes, HoldTheirOwnInkWithAPixelToSpare)
     std::vector<std::pair<double, double>> spans;
     for (const Glyph &glyph : line.words[0].glyphs)
         spans.emplace_back(glyph.box.left(), glyph.box.right());
-    EXPECT_EQ(spans, (std::vector<std::pair<double, double>> { { 9, 17 }, { 19, 27 }, { 31, 39 } }));
+    EXPECT_EQ(spans, (std::vector<std::pair<double, double>> { { 8, 18 }, { 18, 28 }, { 30, 40 } }));
 }
 
 TEST(GlyphBoxes, NeverReachPastTheMiddleOfTheGapToTheirNeighbour)
