@@ -72,9 +72,8 @@ void TesseractEnginePool::Lease::giveBack()
         m_pool->giveBack(m_kind, std::move(m_engine));
 }
 
-TesseractEnginePool::TesseractEnginePool(std::string dataPath, int limit)
+TesseractEnginePool::TesseractEnginePool(std::string dataPath)
     : m_dataPath(std::move(dataPath))
-    , m_limit(limit)
 { }
 
 TesseractEnginePool::~TesseractEnginePool() = default;
@@ -83,7 +82,8 @@ TesseractEnginePool::Lease TesseractEnginePool::acquire(const Kind &kind)
 {
     std::unique_lock lock(m_mutex);
     Engines &engines = m_kinds[kind];
-    m_changed.wait(lock, [&] { return engines.failed || !engines.idle.empty() || engines.count < m_limit; });
+    m_changed.wait(
+        lock, [&] { return engines.failed || !engines.idle.empty() || engines.count < kind.limit; });
     if (engines.failed)
         return {};
     if (!engines.idle.empty()) {

@@ -12,7 +12,7 @@ class TessBaseAPI;
 }
 
 // Loaded Tesseract engines, reused across lines, passes and images. Loading one costs far more than
-// reading a line, so at most `limit` engines of a kind exist; whoever needs one more waits for one to
+// reading a line, so at most the kind's limit of engines exist; whoever needs one more waits for one to
 // come back instead of loading another.
 class TesseractEnginePool
 {
@@ -23,6 +23,8 @@ public:
     {
         std::string languages; // Tesseract's form, "chi_sim+eng"
         bool languageCorrection = false; // without it the decoder runs without its dictionary
+        // How many engines of this kind may exist at once; every engine holds tens of megabytes.
+        int limit = 1;
 
         bool operator<(const Kind &other) const;
     };
@@ -50,13 +52,11 @@ public:
         std::unique_ptr<Engine> m_engine;
     };
 
-    TesseractEnginePool(std::string dataPath, int limit);
+    explicit TesseractEnginePool(std::string dataPath);
     ~TesseractEnginePool();
 
     TesseractEnginePool(const TesseractEnginePool &) = delete;
     TesseractEnginePool &operator=(const TesseractEnginePool &) = delete;
-
-    int limit() const { return m_limit; }
 
     // An engine of that kind, or an empty lease when its language data cannot be loaded. Never call it
     // while holding a lease of the same kind.
@@ -73,7 +73,6 @@ private:
     };
 
     const std::string m_dataPath;
-    const int m_limit;
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::map<Kind, Engines> m_kinds;

@@ -206,7 +206,8 @@ class TesseractTextRecognizer::Engines
 public:
     explicit Engines(const QString &dataPath)
         : m_dataPath(QDir::toNativeSeparators(dataPath))
-        , m_pool(m_dataPath.toStdString(), std::max(1, (QThread::idealThreadCount() + 1) / 2))
+        , m_pool(m_dataPath.toStdString())
+        , m_workersPerPass(std::max(1, (QThread::idealThreadCount() + 1) / 2))
     {
         for (const char *language : kRecognitionLanguages) {
             if (QFileInfo::exists(
@@ -250,7 +251,9 @@ public:
         std::vector<std::vector<TextObservation>> results(regions.size());
         std::atomic<std::size_t> next { 0 };
         std::atomic<bool> failed { false };
-        const EnginePool::Kind primaryKey { m_primary, languageCorrection };
+        // Each pass reads with as many engines as it has workers: the two passes of an image share the
+        // cores between them.
+        const EnginePool::Kind primaryKey { m_primary, languageCorrection, m_workersPerPass };
         const auto work = [&] {
             auto engine = m_pool.acquire(primaryKey);
             if (!engine) {
@@ -263,7 +266,7 @@ public:
             }
         };
 
-        const int workerCount = int(std::min<std::size_t>(order.size(), std::size_t(m_pool.limit())));
+        const int workerCount = int(std::min<std::size_t>(order.size(), std::size_t(m_workersPerPass)));
         QList<QFuture<void>> workers;
         for (int i = 0; i < workerCount; ++i)
             workers.append(QtConcurrent::run(&m_workers, work));
@@ -377,8 +380,9 @@ private:
             if (!m_installed.contains(QString::fromLatin1(language)))
                 continue;
             // Taken for this one reading only: a worker never waits for an engine while it holds one of
-            // another language, so workers cannot wait for each other in a circle.
-            const auto lease = m_pool.acquire(EnginePool::Kind { language, languageCorrection });
+            // another language, so workers cannot wait for each other in a circle. Few lines need
+            // another language; one engine of each is enough.
+            const auto lease = m_pool.acquire(EnginePool::Kind { language, languageCorrection, 1 });
             if (!lease)
                 continue;
             if (!image)
@@ -399,6 +403,7 @@ private:
     std::weak_ptr<const Page> m_lastPage;
     qint64 m_lastPageKey = 0;
     EnginePool m_pool;
+    const int m_workersPerPass;
     QThreadPool m_workers;
     QStringList m_installed;
     std::string m_primary;
