@@ -1,12 +1,13 @@
 // veilmark-bench: runs the core road (decode, recognise, detect, render) on inputs and prints one JSON
 // object per input per line, with the time each stage took. A development tool, not shipped.
 //
-//   veilmark-bench [--repeat N] [--out DIR] [--lines FILE ...] [IMAGE ...]
+//   veilmark-bench [--repeat N] [--out DIR] [--style STYLE] [--lines FILE ...] [IMAGE ...]
 //
 // --lines FILE: every UTF-8 text line of FILE becomes a recognised line 20 px high, stacked from the top
 // (line i at y = 20 i, x = 0, 10 px wide per UTF-16 unit), without glyph positions.
-// IMAGE: an image file, decoded, recognised, detected and rendered; --out DIR writes the masked image
-// (solid style, as the application starts) to DIR/<name>.masked.png.
+// IMAGE: an image file, decoded, recognised, detected and rendered; --out DIR writes the masked image to
+// DIR/<the input's base name>.png, in the solid style (as the application starts) unless --style names
+// another: solid, blur, pixelate or synthetic (standard strength).
 // Detection uses all categories, an empty watchlist and the keep-edges switch off; with --repeat N every
 // stage runs N times and the median is reported.
 #include <algorithm>
@@ -109,9 +110,23 @@ QJsonObject report(const Input &input, const std::vector<DetectedSensitiveItem> 
         { "findings", items } };
 }
 
+std::optional<MaskStyle> styleNamed(const QString &name)
+{
+    static const std::pair<const char16_t *, MaskStyle> names[]
+        = { { u"solid", MaskStyle::solid }, { u"blur", MaskStyle::blur },
+              { u"pixelate", MaskStyle::pixelate }, { u"synthetic", MaskStyle::synthetic } };
+    for (const auto &[word, style] : names) {
+        if (name == QStringView(word))
+            return style;
+    }
+    return std::nullopt;
+}
+
 int usage()
 {
-    std::fputs("usage: veilmark-bench [--repeat N] [--out DIR] [--lines FILE ...] [IMAGE ...]\n", stderr);
+    std::fputs("usage: veilmark-bench [--repeat N] [--out DIR] [--style solid|blur|pixelate|synthetic]\n"
+               "                      [--lines FILE ...] [IMAGE ...]\n",
+        stderr);
     return 2;
 }
 
@@ -124,7 +139,7 @@ void printReport(const QJsonObject &object)
 }
 
 // The whole road on one image file. False when the file cannot be decoded or recognition fails.
-bool runImage(const QString &path, int repeat, const QString &outDirectory)
+bool runImage(const QString &path, int repeat, const QString &outDirectory, MaskStyle style)
 {
     Input input { path, {}, {} };
     Timings timings;
@@ -159,14 +174,20 @@ bool runImage(const QString &path, int repeat, const QString &outDirectory)
 
         stage = Clock::now();
         masked = ImageRedactionRenderer::shared().renderRedactedImage(
-            image, findings, MaskStyle::solid, RedactionStrength::standard);
+            image, findings, style, RedactionStrength::standard);
         timings.render.push_back(millisecondsSince(stage));
         timings.total.push_back(millisecondsSince(start));
     }
     printReport(report(input, findings, timings));
     if (!outDirectory.isEmpty() && masked) {
         const QString target
-            = QDir(outDirectory).filePath(QFileInfo(path).completeBaseName() + QStringLiteral(".masked.png"));
+            = QDir(outDirectory).filePath(QFileInfo(path).completeBaseName() + QStringLiteral(".png"));
+        // An input PNG in the output folder has the same name: never write the masked copy over it.
+        if (QFileInfo(target).canonicalFilePath() == QFileInfo(path).canonicalFilePath()) {
+            std::fprintf(stderr, "veilmark-bench: %s would overwrite its input; choose another --out\n",
+                qPrintable(target));
+            return false;
+        }
         if (!masked->save(target)) {
             std::fprintf(stderr, "veilmark-bench: cannot write %s\n", qPrintable(target));
             return false;
@@ -183,12 +204,15 @@ int main(int argc, char **argv)
     ensureSingleThreadedOpenMP(argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Read the arguments before the application object does: it takes "--style" for itself.
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args.append(QString::fromLocal8Bit(argv[i]));
     QGuiApplication app(argc, argv);
-    QStringList args = app.arguments();
-    args.removeFirst();
 
     int repeat = 1;
     QString outDirectory;
+    MaskStyle style = MaskStyle::solid;
     QStringList lineFiles;
     QStringList imageFiles;
     for (qsizetype i = 0; i < args.size(); ++i) {
@@ -202,6 +226,11 @@ int main(int argc, char **argv)
             lineFiles.append(args[++i]);
         } else if (arg == u"--out" && i + 1 < args.size()) {
             outDirectory = args[++i];
+        } else if (arg == u"--style" && i + 1 < args.size()) {
+            const auto chosen = styleNamed(args[++i]);
+            if (!chosen)
+                return usage();
+            style = *chosen;
         } else if (arg.startsWith(u"--")) {
             return usage();
         } else {
@@ -238,7 +267,7 @@ int main(int argc, char **argv)
         printReport(report(*input, findings, timings));
     }
     for (const QString &path : imageFiles) {
-        if (!runImage(path, repeat, outDirectory))
+        if (!runImage(path, repeat, outDirectory, style))
             status = 1;
     }
     return status;
