@@ -1,8 +1,9 @@
 // veilmark-bench: runs the core road (decode, recognise, detect, render) on inputs and prints one JSON
 // object per input per line, with the time each stage took. A development tool, not shipped.
 //
-//   veilmark-bench [--repeat N] [--out DIR] [--style STYLE] [--lines FILE ...] [IMAGE ...]
+//   veilmark-bench [--repeat N] [--out DIR] [--style STYLE] [--glyphs] [--lines FILE ...] [IMAGE ...]
 //
+// --glyphs: every line also lists its glyph positions (`minX`, one x per UTF-16 unit) when it has them.
 // --lines FILE: every UTF-8 text line of FILE becomes a recognised line 20 px high, stacked from the top
 // (line i at y = 20 i, x = 0, 10 px wide per UTF-16 unit), without glyph positions.
 // IMAGE: an image file, decoded, recognised, detected and rendered; --out DIR writes the masked image to
@@ -88,11 +89,21 @@ struct Timings
     std::vector<double> decode, recognize, detect, render, total;
 };
 
+bool g_glyphs = false;
+
 QJsonObject report(const Input &input, const std::vector<DetectedSensitiveItem> &findings, const Timings &t)
 {
     QJsonArray lines;
-    for (const OCRTextLine &line : input.scene.lines)
-        lines.append(QJsonObject { { "text", line.text }, { "rect", rectJson(line.pixelRect) } });
+    for (const OCRTextLine &line : input.scene.lines) {
+        QJsonObject object { { "text", line.text }, { "rect", rectJson(line.pixelRect) } };
+        if (g_glyphs && line.utf16MinX) {
+            QJsonArray xs;
+            for (const double x : *line.utf16MinX)
+                xs.append(x);
+            object.insert(QStringLiteral("minX"), xs);
+        }
+        lines.append(object);
+    }
     QJsonArray barcodes;
     for (const DetectedBarcode &code : input.scene.barcodes)
         barcodes.append(
@@ -125,7 +136,7 @@ std::optional<MaskStyle> styleNamed(const QString &name)
 int usage()
 {
     std::fputs("usage: veilmark-bench [--repeat N] [--out DIR] [--style solid|blur|pixelate|synthetic]\n"
-               "                      [--lines FILE ...] [IMAGE ...]\n",
+               "                      [--glyphs] [--lines FILE ...] [IMAGE ...]\n",
         stderr);
     return 2;
 }
@@ -222,6 +233,8 @@ int main(int argc, char **argv)
             repeat = args[++i].toInt(&ok);
             if (!ok || repeat < 1)
                 return usage();
+        } else if (arg == u"--glyphs") {
+            g_glyphs = true;
         } else if (arg == u"--lines" && i + 1 < args.size()) {
             lineFiles.append(args[++i]);
         } else if (arg == u"--out" && i + 1 < args.size()) {
