@@ -43,6 +43,8 @@ constexpr double kVeryLowConfidence = 50.0;
 constexpr double kConfidenceMargin = 10.0;
 constexpr double kMaxBlockInkShare = 0.4;
 constexpr double kMinScriptShare = 0.25;
+// Pixels a line's box reaches beyond the fringe of its ink at either end.
+constexpr int kLineMargin = 2;
 
 using Engine = tesseract::TessBaseAPI;
 using EnginePool = TesseractEnginePool;
@@ -336,8 +338,12 @@ private:
                 line, gray, lineRegion, region.isBlock ? nullptr : &image, languageCorrection);
 
             LineReading::normalizePunctuation(line);
-            // The ink box misses the faintest anti-aliased edge of the glyphs: a pixel more all round.
-            const QRect box = lineRegion.box.adjusted(-1, -1, 1, 1).intersected(gray.rect());
+            // The ink box misses the faint anti-aliased fringe of the glyphs at either end, and glyph
+            // outlines reach a little past what they visibly ink: the fringe and a margin on either side,
+            // a pixel above and below.
+            const QRect box = TextLineFinder::withFringe(ink, lineRegion.box, lineRegion.background)
+                                  .adjusted(-kLineMargin, -1, kLineMargin, 1)
+                                  .intersected(gray.rect());
             line.box = box;
             const auto profile = TextLineFinder::inkProfile(ink, box);
             const auto separators = LineReading::separators(line, profile);

@@ -505,4 +505,28 @@ InkProfile inkProfile(const InkMap &ink, const QRect &box)
     return profile;
 }
 
+QRect withFringe(const InkMap &ink, const QRect &box, int background, int maxReach)
+{
+    const QImage &gray = ink.gray();
+    const QRect rows = box.intersected(gray.rect());
+    if (rows.isEmpty())
+        return box;
+    const auto faint = [&](int x) {
+        if (x < 0 || x >= gray.width())
+            return false;
+        for (int y = rows.top(); y <= rows.bottom(); ++y) {
+            if (std::abs(int(gray.constScanLine(y)[x]) - background) > kFringeContrast)
+                return true;
+        }
+        return false;
+    };
+    int left = box.left();
+    while (box.left() - left < maxReach && faint(left - 1))
+        --left;
+    int right = box.right();
+    while (right - box.right() < maxReach && faint(right + 1))
+        ++right;
+    return QRect(QPoint(left, box.top()), QPoint(right, box.bottom()));
+}
+
 } // namespace TextLineFinder

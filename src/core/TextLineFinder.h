@@ -71,4 +71,12 @@ struct InkProfile
 
 InkProfile inkProfile(const InkMap &ink, const QRect &box);
 
+// Grey difference from the background above which a pixel is part of a glyph's anti-aliased fringe.
+inline constexpr int kFringeContrast = 8;
+
+// `box` grown to the left and right over the columns next to it that hold the faint anti-aliased fringe
+// of its glyphs (below the ink contrast, above kFringeContrast from `background`), at most `maxReach`
+// columns on either side. A mask that stops at the ink leaves that fringe showing.
+QRect withFringe(const InkMap &ink, const QRect &box, int background, int maxReach = 2);
+
 } // namespace TextLineFinder

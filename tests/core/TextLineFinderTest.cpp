@@ -194,4 +194,18 @@ TEST(InkProfile, GivesTheInkRowsOfEachColumn)
     EXPECT_EQ(ink.at(100).top, -1);
 }
 
+TEST(InkFringe, GrowsALineOverItsFaintEdgeColumnsButNoFurther)
+{
+    Page page(60, 30, Qt::white);
+    page.rect(QRect(20, 10, 10, 8), Qt::black);
+    page.rect(QRect(19, 12, 1, 2), QColor(232, 232, 232)); // faint fringe on the left
+    page.rect(QRect(30, 12, 2, 2), QColor(240, 240, 240)); // two faint columns on the right
+    page.rect(QRect(32, 12, 1, 2), QColor(250, 250, 250)); // too faint to count
+    page.rect(QRect(10, 12, 1, 2), QColor(200, 200, 200)); // a mark a blank column apart
+    const TextLineFinder::InkMap ink(page.image());
+    EXPECT_EQ(TextLineFinder::withFringe(ink, QRect(20, 10, 10, 8), 255), QRect(19, 10, 13, 8));
+    EXPECT_EQ(TextLineFinder::withFringe(ink, QRect(20, 10, 10, 8), 255, 1), QRect(19, 10, 12, 8));
+    EXPECT_EQ(TextLineFinder::withFringe(ink, QRect(2, 10, 7, 8), 255), QRect(2, 10, 7, 8));
+}
+
 } // namespace
