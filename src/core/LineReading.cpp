@@ -26,6 +26,19 @@ constexpr double kCellCore = 0.3;
 constexpr double kLowMarkHeight = 0.2;
 constexpr double kUnderscoreCover = 0.5;
 
+// Punctuation that ends a value (a closing quote or bracket, a separator after it) or opens one.
+bool isClosingPunctuation(QStringView glyph)
+{
+    static const QString marks = QStringLiteral("\"'`)]}>,;:，；：）】」』》、。");
+    return glyph.size() == 1 && marks.contains(glyph[0]);
+}
+
+bool isOpeningPunctuation(QStringView glyph)
+{
+    static const QString marks = QStringLiteral("\"'`([{<=:：（【「『《");
+    return glyph.size() == 1 && marks.contains(glyph[0]);
+}
+
 bool isLatinGlyph(QStringView glyph)
 {
     return glyph.size() == 1 && glyph[0].unicode() > 0x20 && glyph[0].unicode() < 0x7F;
@@ -497,7 +510,10 @@ void fitGlyphsToInk(Line &line, const TextLineFinder::InkProfile &ink)
     const double lineLeft = line.box.left();
     const double lineRight = line.box.right();
 
-    // Cuts between neighbours, in the middle of the widest blank run between their centres.
+    // Cuts between neighbours, in the widest blank run between their centres: in its middle, except
+    // beside punctuation that closes or opens a value. A mask over a range ends where the next glyph's
+    // box begins; closing punctuation is never part of the value before it, so that value keeps its
+    // whole margin, and a value that follows opening punctuation keeps its margin the same way.
     std::vector<double> cuts;
     double previousCut = lineLeft;
     for (std::size_t i = 1; i < placed.size(); ++i) {
@@ -505,13 +521,25 @@ void fitGlyphsToInk(Line &line, const TextLineFinder::InkProfile &ink)
         const double to = std::max(centres[i - 1], centres[i]);
         int widest = 0;
         int run = 0;
-        double cut = (from + to) / 2;
+        int runEnd = 0;
         for (int x = int(std::ceil(from)); x < int(std::ceil(to)); ++x) {
             run = ink.at(x).top < 0 ? run + 1 : 0;
             if (run > widest) {
                 widest = run;
-                cut = x + 1 - run / 2.0;
+                runEnd = x + 1;
             }
+        }
+        double cut = (from + to) / 2;
+        if (widest > 0) {
+            const double runStart = runEnd - widest;
+            const QString &before = placed[i - 1].glyph->text;
+            const QString &after = placed[i].glyph->text;
+            if (isClosingPunctuation(after) && !isClosingPunctuation(before))
+                cut = std::min<double>(runEnd, runStart + kGlyphMargin);
+            else if (isOpeningPunctuation(before) && !isOpeningPunctuation(after))
+                cut = std::max<double>(runStart, runEnd - kGlyphMargin);
+            else
+                cut = (runStart + runEnd) / 2.0;
         }
         cut = std::clamp(cut, previousCut, lineRight);
         cuts.push_back(cut);

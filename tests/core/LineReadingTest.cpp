@@ -262,6 +262,47 @@ TEST(GlyphBoxes, NeverReachPastTheMiddleOfTheGapToTheirNeighbour)
     EXPECT_DOUBLE_EQ(line.words[0].glyphs[1].box.left(), 16.5);
 }
 
+struct NeighbourCase
+{
+    const char *name;
+    const char *left;
+    const char *right;
+    double cut; // where the right glyph's box begins
+};
+
+void PrintTo(const NeighbourCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class GlyphBoxesBesidePunctuation : public ::testing::TestWithParam<NeighbourCase>
+{
+};
+
+// Ink at columns 10-15 and 19-24, three blank columns between them (16-18); margins are 2 pixels.
+TEST_P(GlyphBoxesBesidePunctuation, GiveTheMarginToTheValueSide)
+{
+    const NeighbourCase &c = GetParam();
+    Line line = proportional({ { c.left, { 10, 16 } }, { c.right, { 19, 25 } } }, { 0, 0 });
+    line.box = QRectF(8, 0, 20, kLineHeight);
+    InkProfile ink { 8, kLineHeight, std::vector<InkProfile::Column>(20) };
+    for (int start : { 10, 19 }) {
+        for (int x = start; x < start + 6; ++x)
+            ink.columns[std::size_t(x - 8)] = InkProfile::Column { 2, kBaseline };
+    }
+    LineReading::fitGlyphsToInk(line, ink);
+    EXPECT_DOUBLE_EQ(line.words[0].glyphs[1].box.left(), c.cut);
+    EXPECT_LE(line.words[0].glyphs[0].box.right(), c.cut);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cuts, GlyphBoxesBesidePunctuation,
+    ::testing::Values(NeighbourCase { "between letters in the middle of the gap", "a", "b", 17.5 },
+        NeighbourCase { "before a closing quote after the value's margin", "a", "\"", 18 },
+        NeighbourCase { "before a comma after the value's margin", "7", ",", 18 },
+        NeighbourCase { "after an opening quote the value's margin", "\"", "a", 17 },
+        NeighbourCase { "between two marks in the middle", ")", ",", 17.5 }),
+    [](const auto &info) { return std::string("case") + std::to_string(info.index); });
+
 struct PunctuationCase
 {
     const char *name;
