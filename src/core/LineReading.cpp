@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "GlyphAlignment.h"
 #include "Text.h"
 
 namespace LineReading {
@@ -298,12 +299,12 @@ std::optional<Grid> fitGrid(const std::vector<Placed> &glyphs, const std::vector
 // Glyph centres on a monospaced line, taken from the grid: the recognizer's glyphs are paired, in
 // order, with the cells that hold ink, by the pairing that moves them least; a cell left over is a mark
 // the recognizer lost or a glyph it dropped, a glyph left over keeps its place.
-void alignToGrid(const std::vector<Placed> &glyphs, std::vector<double> &centres, const Grid &grid,
+bool alignToGrid(const std::vector<Placed> &glyphs, std::vector<double> &centres, const Grid &grid,
     const TextLineFinder::InkProfile &ink, int baseline)
 {
     for (const Placed &placed : glyphs) {
         if (!isLatinGlyph(placed.glyph->text))
-            return;
+            return false;
     }
     struct Cell
     {
@@ -361,7 +362,7 @@ void alignToGrid(const std::vector<Placed> &glyphs, std::vector<double> &centres
         }
     }
     if (cost[at(n, m)] >= kUnreachable)
-        return;
+        return false;
     std::vector<double> aligned = centres;
     for (std::size_t i = n, k = m; i > 0 || k > 0;) {
         switch (step[at(i, k)]) {
@@ -377,10 +378,11 @@ void alignToGrid(const std::vector<Placed> &glyphs, std::vector<double> &centres
             --i;
             break;
         default:
-            return;
+            return false;
         }
     }
     centres = std::move(aligned);
+    return true;
 }
 
 QRectF normalized(const QRectF &pixels, QSize imageSize)
@@ -455,9 +457,16 @@ Placement placement(
     if (result.monospaced) {
         if (const auto grid = fitGrid(glyphs, result.centres, result.pitch, ink)) {
             result.pitch = grid->pitch;
-            alignToGrid(glyphs, result.centres, *grid, ink, baselineRow(ink));
+            if (alignToGrid(glyphs, result.centres, *grid, ink, baselineRow(ink)))
+                return result;
         }
     }
+    // Off the grid, the glyphs are paired with the blobs of ink they stand on.
+    std::vector<GlyphAlignment::Glyph> estimates;
+    for (std::size_t i = 0; i < glyphs.size(); ++i)
+        estimates.push_back(
+            GlyphAlignment::Glyph { result.centres[i], !isLatinGlyph(glyphs[i].glyph->text) });
+    result.centres = GlyphAlignment::centresOnInk(estimates, ink, result.pitch);
     return result;
 }
 
