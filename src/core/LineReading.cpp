@@ -543,7 +543,10 @@ void fitGlyphsToInk(Line &line, const TextLineFinder::InkProfile &ink)
             const double runStart = runEnd - widest;
             const QString &before = placed[i - 1].glyph->text;
             const QString &after = placed[i].glyph->text;
-            if (isClosingPunctuation(after) && !isClosingPunctuation(before))
+            // A full stop that ends a word ends a sentence, not a host name or a number.
+            const bool stop
+                = after == u"." && (i + 1 == placed.size() || placed[i + 1].word != placed[i].word);
+            if ((isClosingPunctuation(after) || stop) && !isClosingPunctuation(before))
                 cut = std::min<double>(runEnd, runStart + kGlyphMargin);
             else if (isOpeningPunctuation(before) && !isOpeningPunctuation(after))
                 cut = std::max<double>(runStart, runEnd - kGlyphMargin);

@@ -303,6 +303,24 @@ INSTANTIATE_TEST_SUITE_P(Cuts, GlyphBoxesBesidePunctuation,
         NeighbourCase { "between two marks in the middle", ")", ",", 17.5 }),
     [](const auto &info) { return std::string("case") + std::to_string(info.index); });
 
+TEST(GlyphBoxesBesidePunctuation, AFullStopEndsAValueOnlyAtTheEndOfAWord)
+{
+    // "a.b c." with ink at 10-15, 19-20, 24-29 and 40-45, 49-50: three blank columns before each stop.
+    Line line = proportional({ { "a", { 10, 16 } }, { ".", { 19, 21 } }, { "b", { 24, 30 } },
+                                 { "c", { 40, 46 } }, { ".", { 49, 51 } } },
+        { 0, 0, 0, 1, 1 });
+    line.box = QRectF(8, 0, 50, kLineHeight);
+    InkProfile ink { 8, kLineHeight, std::vector<InkProfile::Column>(50) };
+    for (const auto &[first, end] :
+        { std::pair { 10, 16 }, { 19, 21 }, { 24, 30 }, { 40, 46 }, { 49, 51 } }) {
+        for (int x = first; x < end; ++x)
+            ink.columns[std::size_t(x - 8)] = InkProfile::Column { 2, kBaseline };
+    }
+    LineReading::fitGlyphsToInk(line, ink);
+    EXPECT_DOUBLE_EQ(line.words[0].glyphs[1].box.left(), 17.5); // inside a host name: the middle
+    EXPECT_DOUBLE_EQ(line.words[1].glyphs[1].box.left(), 48); // the sentence's stop: after c's margin
+}
+
 struct PunctuationCase
 {
     const char *name;
