@@ -9,9 +9,18 @@ namespace GlyphAlignment {
 namespace {
 
 // Costs of a pairing, in pitches of distance a glyph moves, or as much as moving it that far.
-// A blob left to no glyph: a lost mark is cheap, a lost letter costs about its width.
+// A blob left to no glyph costs about its width: a lost mark little, a lost letter more.
 constexpr double kUnreadBlob = 0.5;
 constexpr double kUnreadBlobPerPitch = 1.0;
+// A mark is flat (at most kMarkHeight of the line's typical blob height: an underscore, a hyphen, a full
+// stop) or small (at most kSmallMarkHeight of it and kSmallMarkWidth pitches wide: a comma, an
+// apostrophe).
+constexpr double kMarkHeight = 0.4;
+constexpr double kSmallMarkHeight = 0.65;
+constexpr double kSmallMarkWidth = 0.35;
+// A glyph that takes in a mark beside its own ink; a mark glyph on a letter's ink, or the reverse.
+constexpr double kGlyphWithMark = 0.5;
+constexpr double kKindMismatch = 0.5;
 // A glyph paired with no ink.
 constexpr double kGlyphWithoutInk = 2.0;
 // A glyph made of several blobs, for each blob beyond the first, and for the blank columns between them.
@@ -19,6 +28,10 @@ constexpr double kSplitGlyph = 0.4;
 constexpr double kBlankInsideGlyphPerPitch = 1.5;
 // Glyphs sharing one blob (letters touch at small sizes), for each glyph beyond the first.
 constexpr double kSharedBlob = 0.3;
+// A Latin glyph on ink wider than this many pitches shares it with a mark the recognizer lost (an
+// underscore touching its neighbours); it keeps its own place inside, and pays for the rest.
+constexpr double kWiderThanAGlyph = 1.4;
+constexpr double kUnexplainedInkPerPitch = 0.3;
 constexpr int kMaxBlobsPerGlyph = 3;
 constexpr int kMaxBlobsPerWideGlyph = 5;
 constexpr int kMaxGlyphsPerBlob = 8;
@@ -27,21 +40,50 @@ struct Blob
 {
     int first = 0; // image x of the first inked column
     int end = 0; // image x past the last one
+    int top = 0; // rows of its ink
+    int bottom = 0;
+    bool mark = false;
 };
 
-std::vector<Blob> blobsOf(const TextLineFinder::InkProfile &ink)
+std::vector<Blob> blobsOf(const TextLineFinder::InkProfile &ink, double pitch)
 {
     std::vector<Blob> blobs;
     for (int i = 0; i < int(ink.columns.size()); ++i) {
         if (ink.columns[std::size_t(i)].top < 0)
             continue;
         const int x = ink.left + i;
-        if (!blobs.empty() && blobs.back().end == x)
-            blobs.back().end = x + 1;
-        else
-            blobs.push_back(Blob { x, x + 1 });
+        const auto &column = ink.columns[std::size_t(i)];
+        if (!blobs.empty() && blobs.back().end == x) {
+            Blob &blob = blobs.back();
+            blob.end = x + 1;
+            blob.top = std::min(blob.top, column.top);
+            blob.bottom = std::max(blob.bottom, column.bottom);
+        } else {
+            blobs.push_back(Blob { x, x + 1, column.top, column.bottom, false });
+        }
+    }
+    std::vector<int> heights;
+    for (const Blob &blob : blobs)
+        heights.push_back(blob.bottom - blob.top + 1);
+    if (heights.empty())
+        return blobs;
+    std::nth_element(heights.begin(), heights.begin() + std::ptrdiff_t(heights.size() / 2), heights.end());
+    const int typical = heights[heights.size() / 2];
+    for (Blob &blob : blobs) {
+        const int height = blob.bottom - blob.top + 1;
+        blob.mark = height <= kMarkHeight * typical
+            || (height <= kSmallMarkHeight * typical && blob.end - blob.first <= kSmallMarkWidth * pitch);
     }
     return blobs;
+}
+
+// Where a glyph paired with the ink [left, right) stands: in its middle, unless the ink is wider than a
+// Latin glyph.
+double centreOn(const Glyph &glyph, double left, double right, double pitch)
+{
+    if (glyph.wide || right - left <= kWiderThanAGlyph * pitch)
+        return (left + right) / 2.0;
+    return std::clamp(glyph.centre, left + pitch / 2.0, right - pitch / 2.0);
 }
 
 enum class Step : std::uint8_t { none, unreadBlob, glyphWithoutInk, glyphOnBlobs, glyphsOnBlob };
@@ -55,15 +97,15 @@ struct Cell
 
 } // namespace
 
-std::vector<double> centresOnInk(
+std::vector<Position> positionsOnInk(
     const std::vector<Glyph> &glyphs, const TextLineFinder::InkProfile &ink, double pitch)
 {
-    std::vector<double> centres;
+    std::vector<Position> positions;
     for (const Glyph &glyph : glyphs)
-        centres.push_back(glyph.centre);
-    const std::vector<Blob> blobs = blobsOf(ink);
+        positions.push_back(Position { glyph.centre, glyph.left, glyph.right });
+    const std::vector<Blob> blobs = blobsOf(ink, pitch);
     if (glyphs.empty() || blobs.empty() || !(pitch > 0))
-        return centres;
+        return positions;
 
     const int n = int(glyphs.size());
     const int m = int(blobs.size());
@@ -92,12 +134,22 @@ std::vector<double> centresOnInk(
             relax(i + 1, j, base + kGlyphWithoutInk, Step::glyphWithoutInk, 0);
             const int maxBlobs = glyphs[std::size_t(i)].wide ? kMaxBlobsPerWideGlyph : kMaxBlobsPerGlyph;
             double blank = 0;
+            int marks = 0;
             for (int k = 1; k <= maxBlobs && j + k <= m; ++k) {
-                if (k > 1)
+                if (k > 1) {
                     blank += blobs[std::size_t(j + k - 1)].first - blobs[std::size_t(j + k - 2)].end;
-                const double middle = (blobs[std::size_t(j)].first + blobs[std::size_t(j + k - 1)].end) / 2.0;
-                const double cost = std::abs(glyphs[std::size_t(i)].centre - middle) / pitch
-                    + kSplitGlyph * (k - 1) + kBlankInsideGlyphPerPitch * blank / pitch;
+                    marks += blobs[std::size_t(j + k - 1)].mark ? 1 : 0;
+                }
+                const double left = blobs[std::size_t(j)].first;
+                const double right = blobs[std::size_t(j + k - 1)].end;
+                const double centre = centreOn(glyphs[std::size_t(i)], left, right, pitch);
+                const double unexplained = std::max(0.0, right - left - kWiderThanAGlyph * pitch);
+                const double cost = std::abs(glyphs[std::size_t(i)].centre - centre) / pitch
+                    + (glyphs[std::size_t(i)].wide ? 0.0 : kUnexplainedInkPerPitch * unexplained / pitch)
+                    + kSplitGlyph * (k - 1) + kBlankInsideGlyphPerPitch * blank / pitch
+                    + (k > 1 && blobs[std::size_t(j)].mark ? kGlyphWithMark : 0.0) + kGlyphWithMark * marks
+                    + (k == 1 && glyphs[std::size_t(i)].mark != blobs[std::size_t(j)].mark ? kKindMismatch
+                                                                                           : 0.0);
                 relax(i + 1, j + k, base + cost, Step::glyphOnBlobs, k);
             }
             if (j == m)
@@ -107,8 +159,9 @@ std::vector<double> centresOnInk(
             for (int k = 2; k <= kMaxGlyphsPerBlob && i + k <= n; ++k) {
                 double cost = kSharedBlob * (k - 1);
                 for (int t = 0; t < k; ++t) {
+                    const Glyph &glyph = glyphs[std::size_t(i + t)];
                     const double part = blob.first + (t + 0.5) * width / k;
-                    cost += std::abs(glyphs[std::size_t(i + t)].centre - part) / pitch;
+                    cost += std::abs(glyph.centre - part) / pitch + (glyph.mark ? kKindMismatch : 0.0);
                 }
                 relax(i + k, j + 1, base + cost, Step::glyphsOnBlob, k);
             }
@@ -124,31 +177,41 @@ std::vector<double> centresOnInk(
         case Step::glyphWithoutInk:
             --i;
             break;
-        case Step::glyphOnBlobs:
-            centres[std::size_t(i - 1)]
-                = (blobs[std::size_t(j - cell.count)].first + blobs[std::size_t(j - 1)].end) / 2.0;
+        case Step::glyphOnBlobs: {
+            const double left = blobs[std::size_t(j - cell.count)].first;
+            const double right = blobs[std::size_t(j - 1)].end;
+            positions[std::size_t(i - 1)]
+                = Position { centreOn(glyphs[std::size_t(i - 1)], left, right, pitch), left, right };
             --i;
             j -= cell.count;
             break;
+        }
         case Step::glyphsOnBlob: {
             // Inside the blob the ink gives no edges; the recognizer's places, kept in order, are the
             // best guess.
             const Blob &blob = blobs[std::size_t(j - 1)];
+            const std::size_t first = std::size_t(i - cell.count);
             double previous = blob.first;
-            for (int t = 0; t < cell.count; ++t) {
-                double &centre = centres[std::size_t(i - cell.count + t)];
-                centre = std::clamp(centre, previous, double(blob.end));
-                previous = centre;
+            for (std::size_t t = first; t < std::size_t(i); ++t) {
+                positions[t].centre = std::clamp(positions[t].centre, previous, double(blob.end));
+                previous = positions[t].centre;
+            }
+            for (std::size_t t = first; t < std::size_t(i); ++t) {
+                positions[t].left
+                    = t == first ? blob.first : (positions[t - 1].centre + positions[t].centre) / 2.0;
+                positions[t].right = t + 1 == std::size_t(i)
+                    ? blob.end
+                    : (positions[t].centre + positions[t + 1].centre) / 2.0;
             }
             i -= cell.count;
             --j;
             break;
         }
         case Step::none:
-            return centres;
+            return positions;
         }
     }
-    return centres;
+    return positions;
 }
 
 } // namespace GlyphAlignment

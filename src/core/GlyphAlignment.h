@@ -15,12 +15,24 @@ namespace GlyphAlignment {
 struct Glyph
 {
     double centre = 0; // where the recognizer put the glyph, image x
+    double left = 0; // and the edges of its box
+    double right = 0;
     bool wide = false; // of a wide script (Han, kana, hangul): made of several blobs more often
+    bool mark = false; // a full stop, comma, hyphen, underscore or apostrophe: small ink
 };
 
-// The glyphs' centres moved onto the ink they were paired with; a glyph paired with no ink keeps its
-// centre. `pitch` is the line's typical advance, the unit of every distance.
-std::vector<double> centresOnInk(
+struct Position
+{
+    double centre = 0;
+    // The ink the glyph was paired with, [left, right) in image x; glyphs sharing a blob divide it
+    // half-way between their centres.
+    double left = 0;
+    double right = 0;
+};
+
+// The glyphs moved onto the ink they were paired with; a glyph paired with no ink keeps its centre and
+// its box. `pitch` is the line's typical advance, the unit of every distance.
+std::vector<Position> positionsOnInk(
     const std::vector<Glyph> &glyphs, const TextLineFinder::InkProfile &ink, double pitch);
 
 } // namespace GlyphAlignment

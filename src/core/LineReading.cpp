@@ -441,6 +441,9 @@ RecognizedText assemble(const Line &line, const std::vector<Placed> &glyphs,
 struct Placement
 {
     std::vector<double> centres;
+    // The ink of each glyph, [left, right) in image x; the recognizer's box for a glyph without ink.
+    std::vector<double> lefts;
+    std::vector<double> rights;
     bool monospaced = false;
     double pitch = 0; // of the Latin glyphs; the grid's when there is one
 };
@@ -449,7 +452,23 @@ Placement placement(
     const std::vector<Placed> &glyphs, const TextLineFinder::InkProfile &ink, double lineHeight)
 {
     Placement result;
-    result.centres = inkCentres(glyphs, ink);
+    // The glyphs are paired with the blobs of ink they stand on first: the recognizer's boxes drift.
+    const std::vector<double> estimated = inkCentres(glyphs, ink);
+    const double estimatedPitch = median(latinAdvances(glyphs, estimated));
+    std::vector<GlyphAlignment::Glyph> estimates;
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        const QRectF &box = glyphs[i].glyph->box;
+        const QString &text = glyphs[i].glyph->text;
+        estimates.push_back(GlyphAlignment::Glyph { estimated[i], box.left(), box.right(),
+            !isLatinGlyph(text), text.size() == 1 && QStringLiteral(".,_-'`").contains(text[0]) });
+    }
+    for (const GlyphAlignment::Position &position : GlyphAlignment::positionsOnInk(
+             estimates, ink, estimatedPitch > 0 ? estimatedPitch : 0.5 * lineHeight)) {
+        result.centres.push_back(position.centre);
+        result.lefts.push_back(position.left);
+        result.rights.push_back(position.right);
+    }
+
     const std::vector<double> latin = latinAdvances(glyphs, result.centres);
     const double measured = median(latin);
     result.monospaced = isMonospaced(glyphs, result.centres, latin, measured);
@@ -457,16 +476,9 @@ Placement placement(
     if (result.monospaced) {
         if (const auto grid = fitGrid(glyphs, result.centres, result.pitch, ink)) {
             result.pitch = grid->pitch;
-            if (alignToGrid(glyphs, result.centres, *grid, ink, baselineRow(ink)))
-                return result;
+            alignToGrid(glyphs, result.centres, *grid, ink, baselineRow(ink));
         }
     }
-    // Off the grid, the glyphs are paired with the blobs of ink they stand on.
-    std::vector<GlyphAlignment::Glyph> estimates;
-    for (std::size_t i = 0; i < glyphs.size(); ++i)
-        estimates.push_back(
-            GlyphAlignment::Glyph { result.centres[i], !isLatinGlyph(glyphs[i].glyph->text) });
-    result.centres = GlyphAlignment::centresOnInk(estimates, ink, result.pitch);
     return result;
 }
 
@@ -701,15 +713,15 @@ std::vector<QString> separators(const Line &line, const TextLineFinder::InkProfi
             }
         } else if (sameWord) {
             // A full stop or comma the recognizer lost inside a word (a file name, a host).
-            const Gap gap = classify(ink, baseline, left.box.right(), right.box.left(), true);
+            const Gap gap = classify(ink, baseline, placed.rights[i], placed.lefts[i + 1], true);
             if (gap == Gap::dot || gap == Gap::comma)
                 separator = QString(gap == Gap::dot ? u'.' : u',');
         } else {
-            const Gap gap = classify(ink, baseline, left.box.right(), right.box.left(), true);
+            const Gap gap = classify(ink, baseline, placed.rights[i], placed.lefts[i + 1], true);
             const bool wide = widePitch > 0 && !isLatinGlyph(left.text) && !isLatinGlyph(right.text);
             const bool spaced
                 = widestBlankRun(ink, from, to) >= (wide ? kWideSpaceRatio * widePitch : spaceRatio * pitch);
-            if (gap == Gap::underscore && right.box.left() - left.box.right() >= 0.3 * pitch
+            if (gap == Gap::underscore && placed.lefts[i + 1] - placed.rights[i] >= 0.3 * pitch
                 && left.text != u"_" && right.text != u"_")
                 separator = QStringLiteral("_");
             else if (gap == Gap::dot || gap == Gap::comma)
