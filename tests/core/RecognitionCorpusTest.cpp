@@ -23,22 +23,22 @@ const std::map<QString, Floor> &floors()
 {
     static const std::map<QString, Floor> table = {
         // scene                      read  masked
-        { "chat-en-2x", { 12, 2 } },
+        { "chat-en-2x", { 12, 6 } },
         { "chat-ja-ko", { 6, 4 } },
-        { "chat-zh", { 14, 7 } },
-        { "desktop-admin-4k", { 62, 55 } },
-        { "desktop-ide-1080p", { 15, 12 } },
-        { "editor-dark-env", { 9, 7 } },
-        { "editor-light-config-2x", { 8, 8 } },
-        { "editor-solarized-script", { 5, 3 } },
-        { "editor-split-wrapped", { 7, 5 } },
-        { "form-customer", { 9, 5 } },
-        { "form-zh-2x", { 8, 5 } },
-        { "notes-qr", { 5, 4 } },
-        { "terminal-logs-2x", { 30, 27 } },
-        { "terminal-private-key", { 1, 1 } },
-        { "terminal-shell", { 16, 15 } },
-        { "vim-wrapped-2x", { 4, 3 } },
+        { "chat-zh", { 14, 9 } },
+        { "desktop-admin-4k", { 63, 59 } },
+        { "desktop-ide-1080p", { 16, 22 } },
+        { "editor-dark-env", { 10, 17 } },
+        { "editor-light-config-2x", { 9, 12 } },
+        { "editor-solarized-script", { 5, 8 } },
+        { "editor-split-wrapped", { 8, 7 } },
+        { "form-customer", { 9, 6 } },
+        { "form-zh-2x", { 8, 6 } },
+        { "notes-qr", { 5, 5 } },
+        { "terminal-logs-2x", { 30, 28 } },
+        { "terminal-private-key", { 1, 2 } },
+        { "terminal-shell", { 17, 19 } },
+        { "vim-wrapped-2x", { 4, 4 } },
     };
     return table;
 }
