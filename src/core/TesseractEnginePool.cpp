@@ -32,6 +32,9 @@ std::unique_ptr<tesseract::TessBaseAPI> loadEngine(
         return nullptr;
     // Scored alternatives for every symbol, which form a line's further candidate readings.
     engine->SetVariable("lstm_choice_mode", "2");
+    // Every line image arrives as dark ink on white, so Tesseract's second, inverted reading of a
+    // line it read with little confidence is wasted work (a tenth or more of the time).
+    engine->SetVariable("tessedit_do_invert", "0");
     return engine;
 }
 

@@ -43,6 +43,9 @@ constexpr double kVeryLowConfidence = 50.0;
 constexpr double kConfidenceMargin = 10.0;
 constexpr double kMaxBlockInkShare = 0.4;
 constexpr double kMinScriptShare = 0.25;
+// A line read as Latin most of whose characters stand in words at least this long is a token (a key,
+// a base64 row), not kana or hangul read as Latin: misread syllables come out as short words.
+constexpr int kTokenWordLength = 20;
 // Pixels a line's box reaches beyond the fringe of its ink at either end.
 constexpr int kLineMargin = 2;
 
@@ -199,6 +202,20 @@ double scriptShare(const QString &text, const char *language)
             ++own;
     });
     return total == 0 ? 0 : double(own) / total;
+}
+
+// Whether more than half of the non-space characters of `text` stand in words of kTokenWordLength
+// characters or more.
+bool isMostlyLongWords(const QString &text)
+{
+    qsizetype total = 0;
+    qsizetype inLongWords = 0;
+    for (const QStringView word : QStringView(text).split(u' ', Qt::SkipEmptyParts)) {
+        total += word.size();
+        if (word.size() >= kTokenWordLength)
+            inLongWords += word.size();
+    }
+    return 2 * inLongWords > total;
 }
 
 } // namespace
@@ -363,7 +380,7 @@ private:
 
     // Kana and hangul lie outside what the primary languages read well, and a Chinese line read with
     // little confidence may be Traditional Chinese, Japanese or Korean; so may a line read as Latin
-    // with very little confidence. Such lines are read again with the languages that fit; a reading in
+    // with very little confidence, unless it is a run of long tokens, which no dictionary knows. Such lines are read again with the languages that fit; a reading in
     // another language replaces the line only when it holds that language's script and is more
     // confident.
     void rereadInOtherLanguage(LineReading::Line &line, const QImage &gray,
@@ -378,7 +395,7 @@ private:
             languages = { "kor" };
         else if (containsHan(text) && confidence < kLowConfidence)
             languages = { "chi_tra", "jpn", "kor" };
-        else if (!containsHan(text) && confidence < kVeryLowConfidence)
+        else if (!containsHan(text) && confidence < kVeryLowConfidence && !isMostlyLongWords(text))
             languages = { "kor", "jpn" };
 
         std::optional<LineImage> image;
