@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <numeric>
@@ -46,6 +47,9 @@ constexpr double kMinScriptShare = 0.25;
 // A line read as Latin most of whose characters stand in words at least this long is a token (a key,
 // a base64 row), not kana or hangul read as Latin: misread syllables come out as short words.
 constexpr int kTokenWordLength = 20;
+// A worker helps another pass, and may load one more engine for it, only while at least this many of
+// its lines are unread: loading an engine costs about as much as reading ten lines.
+constexpr std::size_t kMinLinesForHelper = 16;
 // Pixels a line's box reaches beyond the fringe of its ink at either end.
 constexpr int kLineMargin = 2;
 
@@ -267,35 +271,34 @@ public:
                 > qint64(regions[b].box.width()) * regions[b].box.height();
         });
 
-        std::vector<std::vector<TextObservation>> results(regions.size());
-        std::atomic<std::size_t> next { 0 };
-        std::atomic<bool> failed { false };
-        // Each pass reads with as many engines as it has workers: the two passes of an image share the
-        // cores between them.
-        const EnginePool::Kind primaryKey { m_primary, languageCorrection, m_workersPerPass };
+        Pass pass { EnginePool::Kind { m_primary, languageCorrection, m_workersPerPass + 1 }, ink, regions,
+            std::move(order), languageCorrection };
+        pass.results.resize(regions.size());
+        {
+            std::lock_guard lock(m_passMutex);
+            m_passes.push_back(&pass);
+        }
         const auto work = [&] {
-            auto engine = m_pool.acquire(primaryKey);
-            if (!engine) {
-                failed = true;
-                return;
-            }
-            for (std::size_t i = next++; i < order.size() && !failed; i = next++) {
-                const std::size_t index = order[i];
-                results[index] = recognizeRegion(*engine, ink, regions[index], languageCorrection);
-            }
+            readLines(pass);
+            helpAnotherPass(pass);
         };
-
-        const int workerCount = int(std::min<std::size_t>(order.size(), std::size_t(m_workersPerPass)));
+        const int workerCount = int(std::min<std::size_t>(pass.order.size(), std::size_t(m_workersPerPass)));
         QList<QFuture<void>> workers;
         for (int i = 0; i < workerCount; ++i)
             workers.append(QtConcurrent::run(&m_workers, work));
         for (QFuture<void> &worker : workers)
             worker.waitForFinished();
-        if (failed)
+        {
+            std::unique_lock lock(m_passMutex);
+            std::erase(m_passes, &pass);
+            m_passChanged.wait(lock, [&] { return pass.helpers == 0; });
+        }
+        if (pass.failed)
             return RecognitionError { QStringLiteral(
                 "The text recognition language data in %1 could not be loaded.")
                                           .arg(m_dataPath) };
 
+        std::vector<std::vector<TextObservation>> &results = pass.results;
         std::vector<TextObservation> observations;
         for (auto &regionObservations : results) {
             for (auto &observation : regionObservations)
@@ -307,6 +310,64 @@ public:
     QStringList installed() const { return m_installed; }
 
 private:
+    // One pass over an image: its lines in reading order of work, shared by the workers that read them.
+    struct Pass
+    {
+        const EnginePool::Kind kind;
+        const TextLineFinder::InkMap &ink;
+        const std::vector<TextLineFinder::Region> &regions;
+        const std::vector<std::size_t> order;
+        const bool languageCorrection;
+        std::vector<std::vector<TextObservation>> results {};
+        std::atomic<std::size_t> next { 0 };
+        std::atomic<bool> failed { false };
+        int helpers = 0; // workers of other passes reading its lines; guarded by m_passMutex
+
+        std::size_t unread() const { return order.size() - std::min(order.size(), next.load()); }
+    };
+
+    // Reads unread lines of the pass until none is left. A helper that cannot have an engine leaves the
+    // lines to the pass's own workers, which have theirs.
+    void readLines(Pass &pass, bool helping = false)
+    {
+        auto engine = m_pool.acquire(pass.kind);
+        if (!engine) {
+            if (!helping)
+                pass.failed = true;
+            return;
+        }
+        for (std::size_t i = pass.next++; i < pass.order.size() && !pass.failed; i = pass.next++) {
+            const std::size_t index = pass.order[i];
+            pass.results[index]
+                = recognizeRegion(*engine, pass.ink, pass.regions[index], pass.languageCorrection);
+        }
+    }
+
+    // The two passes over an image rarely end together, and the cores of the one that ends first would
+    // fall idle. Its worker then reads lines of a pass
+    // that is still running, with an engine of that pass's kind, while enough of them are left to be
+    // worth loading one more engine. Each pass takes one such helper.
+    void helpAnotherPass(const Pass &own)
+    {
+        Pass *other = nullptr;
+        {
+            std::lock_guard lock(m_passMutex);
+            for (Pass *pass : m_passes) {
+                if (pass != &own && pass->helpers == 0 && pass->unread() >= kMinLinesForHelper) {
+                    other = pass;
+                    ++other->helpers;
+                    break;
+                }
+            }
+        }
+        if (!other)
+            return;
+        readLines(*other, true);
+        std::lock_guard lock(m_passMutex);
+        --other->helpers;
+        m_passChanged.notify_all();
+    }
+
     // What both passes over an image share: its grey levels, its ink and its text regions.
     struct Page
     {
@@ -380,9 +441,9 @@ private:
 
     // Kana and hangul lie outside what the primary languages read well, and a Chinese line read with
     // little confidence may be Traditional Chinese, Japanese or Korean; so may a line read as Latin
-    // with very little confidence, unless it is a run of long tokens, which no dictionary knows. Such lines are read again with the languages that fit; a reading in
-    // another language replaces the line only when it holds that language's script and is more
-    // confident.
+    // with very little confidence, unless it is a run of long tokens, which no dictionary knows. Such lines
+    // are read again with the languages that fit; a reading in another language replaces the line only when
+    // it holds that language's script and is more confident.
     void rereadInOtherLanguage(LineReading::Line &line, const QImage &gray,
         const TextLineFinder::Region &region, const LineImage *prepared, bool languageCorrection)
     {
@@ -426,6 +487,9 @@ private:
     std::weak_ptr<const Page> m_lastPage;
     qint64 m_lastPageKey = 0;
     EnginePool m_pool;
+    std::mutex m_passMutex;
+    std::condition_variable m_passChanged;
+    std::vector<Pass *> m_passes;
     const int m_workersPerPass;
     QThreadPool m_workers;
     QStringList m_installed;
