@@ -52,7 +52,7 @@ struct Line
 bool isUnspacedScript(QStringView glyph);
 
 // Punctuation as it stands on the screen: full-width commas, colons and brackets read inside Latin text
-// become their ASCII forms, and on a monospaced line (code, terminals, where quotes are drawn straight)
+// become their ASCII forms, so do the ideographs ten and one read there (a plus sign, a hyphen), and on a monospaced line (code, terminals, where quotes are drawn straight)
 // curly quotes become straight ones.
 void normalizePunctuation(Line &line);
 
