@@ -20,6 +20,7 @@
 #include <tesseract/baseapi.h>
 #include <tesseract/resultiterator.h>
 
+#include "GlyphShapes.h"
 #include "LineImage.h"
 #include "LineReading.h"
 #include "TesseractEnginePool.h"
@@ -365,6 +366,7 @@ private:
             const auto profile = TextLineFinder::inkProfile(ink, box);
             const auto separators = LineReading::separators(line, profile);
             LineReading::fitGlyphsToInk(line, profile);
+            GlyphShapes::settleZeros(line, ink);
             auto readings = LineReading::readings(line, separators, gray.size(), kAlternativeMaxCost);
             if (readings.empty())
                 continue;

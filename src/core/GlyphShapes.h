@@ -1,0 +1,18 @@
+#pragma once
+
+#include "LineReading.h"
+#include "TextLineFinder.h"
+
+// Second looks at glyphs the recognizer confuses, settled by their ink. Monospaced fonts mark the zero
+// with a dot or a slash through its middle to tell it from the capital O, whose middle is empty; the
+// recognizer still reads one for the other, and a slashed zero for an at sign.
+namespace GlyphShapes {
+
+// Glyphs read as a capital O with ink in the middle of their counter become zeros, and so do glyphs read
+// as an at sign that stand on the baseline instead of reaching below it; glyphs read as a zero with an
+// empty middle become capital Os when another zero of the line shows the font's mark. A glyph whose ink
+// runs on into a neighbour's is left as read. Glyph boxes must already lie on their ink
+// (LineReading::fitGlyphsToInk).
+void settleZeros(LineReading::Line &line, const TextLineFinder::InkMap &ink);
+
+} // namespace GlyphShapes

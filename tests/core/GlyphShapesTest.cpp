@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+
+#include "GlyphShapes.h"
+
+namespace {
+
+using LineReading::Glyph;
+using LineReading::Line;
+using LineReading::Word;
+
+constexpr int kTop = 20;
+constexpr int kBaseline = 39; // last row of a glyph standing on the line
+constexpr int kCell = 16;
+
+// A line of dark glyphs on a white page, one cell of kCell pixels each, drawn from `shapes`: 'O' a ring,
+// '0' a ring with a dot in its middle, '@' a ring with a dot reaching two rows below the baseline, 'H'
+// a plain letter. `reading` is what the recognizer reported for each cell.
+struct Page
+{
+    QImage image;
+    Line line;
+};
+
+Page page(const QString &shapes, const QString &reading)
+{
+    Page result { QImage(kCell * int(shapes.size()) + 40, 80, QImage::Format_Grayscale8), {} };
+    result.image.fill(255);
+    QPainter painter(&result.image);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    result.line.box = QRectF(20, kTop - 2, kCell * shapes.size(), kBaseline - kTop + 6);
+    result.line.words.push_back(Word { {}, 90 });
+    for (qsizetype i = 0; i < shapes.size(); ++i) {
+        const int left = 20 + int(i) * kCell + 3;
+        const int bottom = shapes[i] == u'@' ? kBaseline + 2 : kBaseline;
+        const QRect glyph(left, kTop, 10, bottom - kTop + 1);
+        if (shapes[i] == u'H') {
+            painter.drawRect(glyph.left(), glyph.top(), 2, glyph.height());
+            painter.drawRect(glyph.right() - 1, glyph.top(), 2, glyph.height());
+            painter.drawRect(glyph.left(), glyph.center().y(), glyph.width(), 2);
+        } else {
+            painter.drawRect(glyph.left(), glyph.top(), glyph.width(), 2);
+            painter.drawRect(glyph.left(), glyph.bottom() - 1, glyph.width(), 2);
+            painter.drawRect(glyph.left(), glyph.top(), 2, glyph.height());
+            painter.drawRect(glyph.right() - 1, glyph.top(), 2, glyph.height());
+            if (shapes[i] != u'O')
+                painter.drawRect(glyph.center().x() - 1, glyph.center().y() - 1, 3, 3);
+        }
+        result.line.words.back().glyphs.push_back(
+            Glyph { QString(reading[i]), QRectF(glyph.left() - 2, kTop, glyph.width() + 4, 20), {} });
+    }
+    return result;
+}
+
+struct ZeroCase
+{
+    const char *name;
+    const char16_t *shapes;
+    const char16_t *reading;
+    const char16_t *expected;
+    int shiftedBox = -1; // a glyph whose box the recognizer put over two glyphs
+};
+
+void PrintTo(const ZeroCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class Zeros : public ::testing::TestWithParam<ZeroCase>
+{
+};
+
+TEST_P(Zeros, AreSettledByTheMiddleOfTheirInk)
+{
+    const ZeroCase &c = GetParam();
+    Page p = page(QString::fromUtf16(c.shapes), QString::fromUtf16(c.reading));
+    if (c.shiftedBox >= 0)
+        p.line.words.front().glyphs[std::size_t(c.shiftedBox)].box.translate(kCell / 2 + 2, 0);
+    GlyphShapes::settleZeros(p.line, TextLineFinder::InkMap(p.image));
+    EXPECT_EQ(p.line.plainText(), QString::fromUtf16(c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(GlyphShapes, Zeros,
+    ::testing::Values(ZeroCase { "capitalOWithAMarkedMiddle", u"H0H", u"HOH", u"H0H" },
+        ZeroCase { "plainZeroBesideAMarkedOne", u"HOH0", u"H0H0", u"HOH0" },
+        ZeroCase { "plainZeroWithoutAMarkedOne", u"HOHH", u"H0HH", u"H0HH" },
+        ZeroCase { "atSignOnTheBaseline", u"HH0H", u"HH@H", u"HH0H" },
+        ZeroCase { "atSignBelowTheBaseline", u"HH@H", u"HH@H", u"HH@H" },
+        ZeroCase { "boxOverTwoGlyphs", u"HOO", u"H00", u"H00", 1 }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
