@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace GlyphShapes {
@@ -13,6 +14,10 @@ constexpr double kRim = 0.3;
 // Smaller ink is too coarse to show a counter.
 constexpr int kMinWidth = 4;
 constexpr int kMinHeight = 6;
+// A column inked down this share of a glyph's height is part of its upright stroke; the top and the
+// foot of the glyph are this share of its height.
+constexpr double kStemHeight = 0.7;
+constexpr double kStemZone = 0.25;
 
 // The row most of the line's ink stands on: the most common lowest inked row of its columns.
 int baseline(const QRectF &lineBox, const TextLineFinder::InkMap &ink)
@@ -32,15 +37,11 @@ int baseline(const QRectF &lineBox, const TextLineFinder::InkMap &ink)
     return box.top() + int(std::max_element(counts.begin(), counts.end()) - counts.begin());
 }
 
-// What the ink of a glyph shows: where it ends below, and whether the middle of its ink box is inked.
-struct Shape
-{
-    bool known = false;
-    int bottom = 0; // image row of its lowest ink
-    bool markedMiddle = false;
-};
-
-Shape shapeOf(const LineReading::Glyph &glyph, const QRectF &lineBox, const TextLineFinder::InkMap &ink)
+// The box of a glyph's own ink, in image pixels, from its box across the rows of the line; nothing when
+// it holds no ink, or when its ink runs on past the box into a neighbour's (the box does not hold one
+// glyph).
+std::optional<QRect> inkBox(
+    const LineReading::Glyph &glyph, const QRectF &lineBox, const TextLineFinder::InkMap &ink)
 {
     const int left = std::max(0, int(std::ceil(glyph.box.left())));
     const int right = std::min(ink.width(), int(std::ceil(glyph.box.right())));
@@ -57,11 +58,8 @@ Shape shapeOf(const LineReading::Glyph &glyph, const QRectF &lineBox, const Text
             y1 = std::max(y1, y);
         }
     }
-    const int width = x1 - x0 + 1;
-    const int height = y1 - y0 + 1;
-    if (x1 < 0 || width < kMinWidth || height < kMinHeight)
-        return {};
-    // Ink that runs on past the glyph's box is shared with a neighbour: the box does not hold one glyph.
+    if (x1 < 0)
+        return std::nullopt;
     const auto blankColumn = [&](int x) {
         if (x < 0 || x >= ink.width())
             return true;
@@ -72,19 +70,84 @@ Shape shapeOf(const LineReading::Glyph &glyph, const QRectF &lineBox, const Text
         return true;
     };
     if (!blankColumn(x0 - 1) || !blankColumn(x1 + 1))
+        return std::nullopt;
+    return QRect(QPoint(x0, y0), QPoint(x1, y1));
+}
+
+bool anyInk(const TextLineFinder::InkMap &ink, int fromX, int toX, int fromY, int toY)
+{
+    for (int y = fromY; y <= toY; ++y) {
+        for (int x = fromX; x <= toX; ++x) {
+            if (ink.isInk(x, y))
+                return true;
+        }
+    }
+    return false;
+}
+
+// What the ink of a glyph shows: where it ends below, and whether the middle of its ink box is inked.
+struct Shape
+{
+    bool known = false;
+    int bottom = 0; // image row of its lowest ink
+    bool markedMiddle = false;
+};
+
+Shape shapeOf(const LineReading::Glyph &glyph, const QRectF &lineBox, const TextLineFinder::InkMap &ink)
+{
+    const auto box = inkBox(glyph, lineBox, ink);
+    if (!box || box->width() < kMinWidth || box->height() < kMinHeight)
         return {};
-    const int fromX = x0 + int(std::ceil(kRim * width));
-    const int toX = x1 - int(std::ceil(kRim * width));
-    const int fromY = y0 + int(std::ceil(kRim * height));
-    const int toY = y1 - int(std::ceil(kRim * height));
+    const int width = box->width();
+    const int height = box->height();
+    const int fromX = box->left() + int(std::ceil(kRim * width));
+    const int toX = box->right() - int(std::ceil(kRim * width));
+    const int fromY = box->top() + int(std::ceil(kRim * height));
+    const int toY = box->bottom() - int(std::ceil(kRim * height));
     if (toX < fromX || toY < fromY)
         return {};
-    bool marked = false;
-    for (int y = fromY; y <= toY && !marked; ++y) {
-        for (int x = fromX; x <= toX && !marked; ++x)
-            marked = ink.isInk(x, y);
+    return Shape { true, box->bottom(), anyInk(ink, fromX, toX, fromY, toY) };
+}
+
+// Where a glyph built on one upright stroke has ink beside that stroke, at its top and at its foot.
+struct Stem
+{
+    bool known = false;
+    bool topLeft = false;
+    bool footLeft = false;
+    bool footRight = false;
+};
+
+Stem stemOf(const LineReading::Glyph &glyph, const QRectF &lineBox, const TextLineFinder::InkMap &ink)
+{
+    const auto box = inkBox(glyph, lineBox, ink);
+    if (!box || box->height() < kMinHeight || box->width() < 2)
+        return {};
+    std::vector<int> heights;
+    for (int x = box->left(); x <= box->right(); ++x) {
+        int count = 0;
+        for (int y = box->top(); y <= box->bottom(); ++y)
+            count += ink.isInk(x, y) ? 1 : 0;
+        heights.push_back(count);
     }
-    return Shape { true, y1, marked };
+    // The stroke: the tallest column and the columns beside it inked down most of the glyph.
+    const auto tallest = std::size_t(std::max_element(heights.begin(), heights.end()) - heights.begin());
+    if (heights[tallest] < kStemHeight * box->height())
+        return {};
+    std::size_t first = tallest;
+    std::size_t last = tallest;
+    while (first > 0 && heights[first - 1] >= kStemHeight * box->height())
+        --first;
+    while (last + 1 < heights.size() && heights[last + 1] >= kStemHeight * box->height())
+        ++last;
+    const int stemLeft = box->left() + int(first);
+    const int stemRight = box->left() + int(last);
+    const int zone = std::max(1, int(std::lround(kStemZone * box->height())));
+    const int topEnd = box->top() + zone - 1;
+    const int footStart = box->bottom() - zone + 1;
+    return Stem { true, anyInk(ink, box->left(), stemLeft - 1, box->top(), topEnd),
+        anyInk(ink, box->left(), stemLeft - 1, footStart, box->bottom()),
+        anyInk(ink, stemRight + 1, box->right(), footStart, box->bottom()) };
 }
 
 } // namespace
@@ -123,6 +186,23 @@ void settleZeros(LineReading::Line &line, const TextLineFinder::InkMap &ink)
             r.glyph->text = QStringLiteral("0");
         else if (markedZeros)
             r.glyph->text = QStringLiteral("O");
+    }
+}
+
+void settleStems(LineReading::Line &line, const TextLineFinder::InkMap &ink)
+{
+    for (LineReading::Word &word : line.words) {
+        for (LineReading::Glyph &glyph : word.glyphs) {
+            if (glyph.text != u"L" && glyph.text != u"1")
+                continue;
+            const Stem stem = stemOf(glyph, line.box, ink);
+            if (!stem.known)
+                continue;
+            // A capital L has nothing left of its stroke; a one stands on a foot reaching both ways or
+            // on none.
+            if (glyph.text == u"L" ? stem.topLeft : stem.footRight && !stem.footLeft)
+                glyph.text = QStringLiteral("l");
+        }
     }
 }
 

@@ -15,4 +15,9 @@ namespace GlyphShapes {
 // (LineReading::fitGlyphsToInk).
 void settleZeros(LineReading::Line &line, const TextLineFinder::InkMap &ink);
 
+// Glyphs read as a capital L with ink left of their upright stroke at the top (the serif of an l), and
+// glyphs read as a one whose foot reaches only to the right of the stroke (the tail of an l), become
+// lowercase ls.
+void settleStems(LineReading::Line &line, const TextLineFinder::InkMap &ink);
+
 } // namespace GlyphShapes

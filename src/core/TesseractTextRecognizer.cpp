@@ -367,6 +367,7 @@ private:
             const auto separators = LineReading::separators(line, profile);
             LineReading::fitGlyphsToInk(line, profile);
             GlyphShapes::settleZeros(line, ink);
+            GlyphShapes::settleStems(line, ink);
             auto readings = LineReading::readings(line, separators, gray.size(), kAlternativeMaxCost);
             if (readings.empty())
                 continue;

@@ -17,7 +17,9 @@ constexpr int kCell = 16;
 
 // A line of dark glyphs on a white page, one cell of kCell pixels each, drawn from `shapes`: 'O' a ring,
 // '0' a ring with a dot in its middle, '@' a ring with a dot reaching two rows below the baseline, 'H'
-// a plain letter. `reading` is what the recognizer reported for each cell.
+// a plain letter, 'L' a capital L, 'l' a stroke with a serif left at its top and a tail right at its
+// foot, '1' a stroke with a flag left at its top and a foot both ways. `reading` is what the recognizer
+// reported for each cell.
 struct Page
 {
     QImage image;
@@ -37,7 +39,16 @@ Page page(const QString &shapes, const QString &reading)
         const int left = 20 + int(i) * kCell + 3;
         const int bottom = shapes[i] == u'@' ? kBaseline + 2 : kBaseline;
         const QRect glyph(left, kTop, 10, bottom - kTop + 1);
-        if (shapes[i] == u'H') {
+        const int stem = glyph.left() + 4;
+        if (shapes[i] == u'L') {
+            painter.drawRect(glyph.left(), glyph.top(), 2, glyph.height());
+            painter.drawRect(glyph.left(), glyph.bottom() - 1, glyph.width(), 2);
+        } else if (shapes[i] == u'l' || shapes[i] == u'1') {
+            painter.drawRect(stem, glyph.top(), 2, glyph.height());
+            painter.drawRect(glyph.left(), glyph.top() + (shapes[i] == u'1' ? 3 : 0), 4, 2);
+            painter.drawRect(shapes[i] == u'1' ? glyph.left() : stem, glyph.bottom() - 1,
+                shapes[i] == u'1' ? glyph.width() : 6, 2);
+        } else if (shapes[i] == u'H') {
             painter.drawRect(glyph.left(), glyph.top(), 2, glyph.height());
             painter.drawRect(glyph.right() - 1, glyph.top(), 2, glyph.height());
             painter.drawRect(glyph.left(), glyph.center().y(), glyph.width(), 2);
@@ -90,6 +101,38 @@ INSTANTIATE_TEST_SUITE_P(GlyphShapes, Zeros,
         ZeroCase { "atSignOnTheBaseline", u"HH0H", u"HH@H", u"HH0H" },
         ZeroCase { "atSignBelowTheBaseline", u"HH@H", u"HH@H", u"HH@H" },
         ZeroCase { "boxOverTwoGlyphs", u"HOO", u"H00", u"H00", 1 }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+struct StemCase
+{
+    const char *name;
+    const char16_t *shapes;
+    const char16_t *reading;
+    const char16_t *expected;
+};
+
+void PrintTo(const StemCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class Stems : public ::testing::TestWithParam<StemCase>
+{
+};
+
+TEST_P(Stems, AreSettledByTheInkBesideThem)
+{
+    const StemCase &c = GetParam();
+    Page p = page(QString::fromUtf16(c.shapes), QString::fromUtf16(c.reading));
+    GlyphShapes::settleStems(p.line, TextLineFinder::InkMap(p.image));
+    EXPECT_EQ(p.line.plainText(), QString::fromUtf16(c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(GlyphShapes, Stems,
+    ::testing::Values(StemCase { "serifedStrokeReadAsCapitalL", u"HlH", u"HLH", u"HlH" },
+        StemCase { "capitalLStays", u"HLH", u"HLH", u"HLH" },
+        StemCase { "tailedStrokeReadAsOne", u"Hl", u"H1", u"Hl" },
+        StemCase { "oneOnAFootBothWaysStays", u"H1", u"H1", u"H1" }),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -27,7 +27,7 @@ const std::map<QString, Floor> &floors()
         { "chat-ja-ko", { 6, 4 } },
         { "chat-zh", { 14, 9 } },
         { "desktop-admin-4k", { 64, 59 } },
-        { "desktop-ide-1080p", { 16, 22 } },
+        { "desktop-ide-1080p", { 18, 22 } },
         { "editor-dark-env", { 10, 17 } },
         { "editor-light-config-2x", { 9, 12 } },
         { "editor-solarized-script", { 6, 9 } },
@@ -37,8 +37,8 @@ const std::map<QString, Floor> &floors()
         { "notes-qr", { 6, 6 } },
         { "terminal-logs-2x", { 30, 28 } },
         { "terminal-private-key", { 1, 2 } },
-        { "terminal-shell", { 17, 19 } },
-        { "vim-wrapped-2x", { 4, 4 } },
+        { "terminal-shell", { 18, 19 } },
+        { "vim-wrapped-2x", { 5, 4 } },
     };
     return table;
 }
