@@ -152,7 +152,7 @@ Stem stemOf(const LineReading::Glyph &glyph, const QRectF &lineBox, const TextLi
 
 } // namespace
 
-void settleZeros(LineReading::Line &line, const TextLineFinder::InkMap &ink)
+bool settleZeros(LineReading::Line &line, const TextLineFinder::InkMap &ink, bool fontMarksZeros)
 {
     struct Round
     {
@@ -184,9 +184,10 @@ void settleZeros(LineReading::Line &line, const TextLineFinder::InkMap &ink)
     for (Round &r : round) {
         if (r.shape.markedMiddle)
             r.glyph->text = QStringLiteral("0");
-        else if (markedZeros)
+        else if (markedZeros || fontMarksZeros)
             r.glyph->text = QStringLiteral("O");
     }
+    return markedZeros;
 }
 
 void settleStems(LineReading::Line &line, const TextLineFinder::InkMap &ink)

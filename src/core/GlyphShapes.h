@@ -10,10 +10,11 @@ namespace GlyphShapes {
 
 // Glyphs read as a capital O with ink in the middle of their counter become zeros, and so do glyphs read
 // as an at sign that stand on the baseline instead of reaching below it; glyphs read as a zero with an
-// empty middle become capital Os when another zero of the line shows the font's mark. A glyph whose ink
-// runs on into a neighbour's is left as read. Glyph boxes must already lie on their ink
-// (LineReading::fitGlyphsToInk).
-void settleZeros(LineReading::Line &line, const TextLineFinder::InkMap &ink);
+// empty middle become capital Os when another zero of the line shows the font's mark, or when
+// `fontMarksZeros` says the font marks its zeros. A glyph whose ink runs on into a neighbour's is left as
+// read. Glyph boxes must already lie on their ink (LineReading::fitGlyphsToInk). Returns whether a zero
+// of the line shows the mark.
+bool settleZeros(LineReading::Line &line, const TextLineFinder::InkMap &ink, bool fontMarksZeros = false);
 
 // Glyphs read as a capital L with ink left of their upright stroke at the top (the serif of an l), and
 // glyphs read as a one whose foot reaches only to the right of the stroke (the tail of an l), become

@@ -524,6 +524,15 @@ void normalizePunctuation(Line &line)
     }
 }
 
+double monospacedPitch(const Line &line, const TextLineFinder::InkProfile &ink)
+{
+    const std::vector<Placed> glyphs = placedGlyphs(line);
+    if (glyphs.size() < 2)
+        return 0;
+    const Placement placed = placement(glyphs, ink, line.box.height());
+    return placed.monospaced ? placed.pitch : 0;
+}
+
 void fitGlyphsToInk(Line &line, const TextLineFinder::InkProfile &ink)
 {
     const std::vector<Placed> placed = placedGlyphs(line);

@@ -47,6 +47,8 @@ constexpr double kMinScriptShare = 0.25;
 // A line read as Latin most of whose characters stand in words at least this long is a token (a key,
 // a base64 row), not kana or hangul read as Latin: misread syllables come out as short words.
 constexpr int kTokenWordLength = 20;
+// Monospaced lines whose pitches differ by at most this share are set in the same font.
+constexpr double kSamePitch = 0.03;
 // Pixels a line's box reaches beyond the fringe of its ink at either end.
 constexpr int kLineMargin = 2;
 
@@ -268,7 +270,7 @@ public:
                 > qint64(regions[b].box.width()) * regions[b].box.height();
         });
 
-        std::vector<std::vector<TextObservation>> results(regions.size());
+        std::vector<std::vector<PendingLine>> results(regions.size());
         std::atomic<std::size_t> next { 0 };
         std::atomic<bool> failed { false };
         // Each pass reads with as many engines as it has workers: the two passes of an image share the
@@ -297,12 +299,12 @@ public:
                 "The text recognition language data in %1 could not be loaded.")
                                           .arg(m_dataPath) };
 
-        std::vector<TextObservation> observations;
-        for (auto &regionObservations : results) {
-            for (auto &observation : regionObservations)
-                observations.push_back(std::move(observation));
+        std::vector<PendingLine> lines;
+        for (auto &regionLines : results) {
+            for (auto &line : regionLines)
+                lines.push_back(std::move(line));
         }
-        return observations;
+        return observationsOf(lines, ink);
     }
 
     QStringList installed() const { return m_installed; }
@@ -338,12 +340,21 @@ private:
         return page;
     }
 
-    std::vector<TextObservation> recognizeRegion(Engine &primary, const TextLineFinder::InkMap &ink,
+    // A line read and placed on its ink, waiting for what the other lines of the image show.
+    struct PendingLine
+    {
+        LineReading::Line line;
+        std::vector<QString> separators;
+        double pitch = 0; // of its character grid; 0 when it is not monospaced
+        bool marksZeros = false; // a zero of its own shows the font's mark
+    };
+
+    std::vector<PendingLine> recognizeRegion(Engine &primary, const TextLineFinder::InkMap &ink,
         const TextLineFinder::Region &region, bool languageCorrection)
     {
         const QImage &gray = ink.gray();
         const LineImage image = LineImage::prepare(gray, region);
-        std::vector<TextObservation> observations;
+        std::vector<PendingLine> pending;
         for (LineReading::Line &line : read(primary, image, region.isBlock)) {
             TextLineFinder::Region lineRegion = region;
             if (region.isBlock)
@@ -364,28 +375,52 @@ private:
                                   .intersected(gray.rect());
             line.box = box;
             const auto profile = TextLineFinder::inkProfile(ink, box);
-            const auto separators = LineReading::separators(line, profile);
+            auto separators = LineReading::separators(line, profile);
+            const double pitch = LineReading::monospacedPitch(line, profile);
             LineReading::fitGlyphsToInk(line, profile);
-            GlyphShapes::settleZeros(line, ink);
+            const bool marksZeros = GlyphShapes::settleZeros(line, ink);
             GlyphShapes::settleStems(line, ink);
-            auto readings = LineReading::readings(line, separators, gray.size(), kAlternativeMaxCost);
+            pending.push_back(PendingLine { std::move(line), std::move(separators), pitch, marksZeros });
+        }
+        return pending;
+    }
+
+    // The lines of an image as observations. A monospaced font that marks its zeros marks them on every
+    // line: a line set in it without a zero of its own learns it from another line of the same pitch.
+    static std::vector<TextObservation> observationsOf(
+        std::vector<PendingLine> &lines, const TextLineFinder::InkMap &ink)
+    {
+        std::vector<double> markingPitches;
+        for (const PendingLine &line : lines) {
+            if (line.marksZeros && line.pitch > 0)
+                markingPitches.push_back(line.pitch);
+        }
+        const QImage &gray = ink.gray();
+        const double w = gray.width();
+        const double h = gray.height();
+        std::vector<TextObservation> observations;
+        for (PendingLine &pending : lines) {
+            if (!pending.marksZeros && pending.pitch > 0
+                && std::any_of(markingPitches.begin(), markingPitches.end(),
+                    [&](double pitch) { return std::abs(pitch - pending.pitch) <= kSamePitch * pitch; }))
+                GlyphShapes::settleZeros(pending.line, ink, true);
+            auto readings
+                = LineReading::readings(pending.line, pending.separators, gray.size(), kAlternativeMaxCost);
             if (readings.empty())
                 continue;
-            const double w = gray.width();
-            const double h = gray.height();
-            observations.push_back(
-                TextObservation { QRectF(box.x() / w, 1.0 - (box.y() + double(box.height())) / h,
-                                      box.width() / w, box.height() / h),
-                    std::move(readings) });
+            const QRectF box = pending.line.box;
+            observations.push_back(TextObservation {
+                QRectF(box.x() / w, 1.0 - (box.y() + box.height()) / h, box.width() / w, box.height() / h),
+                std::move(readings) });
         }
         return observations;
     }
 
     // Kana and hangul lie outside what the primary languages read well, and a Chinese line read with
     // little confidence may be Traditional Chinese, Japanese or Korean; so may a line read as Latin
-    // with very little confidence, unless it is a run of long tokens, which no dictionary knows. Such lines are read again with the languages that fit; a reading in
-    // another language replaces the line only when it holds that language's script and is more
-    // confident.
+    // with very little confidence, unless it is a run of long tokens, which no dictionary knows. Such lines
+    // are read again with the languages that fit; a reading in another language replaces the line only when
+    // it holds that language's script and is more confident.
     void rereadInOtherLanguage(LineReading::Line &line, const QImage &gray,
         const TextLineFinder::Region &region, const LineImage *prepared, bool languageCorrection)
     {

@@ -73,6 +73,7 @@ struct ZeroCase
     const char16_t *reading;
     const char16_t *expected;
     int shiftedBox = -1; // a glyph whose box the recognizer put over two glyphs
+    bool fontMarksZeros = false; // other lines of the image show the font's marked zeros
 };
 
 void PrintTo(const ZeroCase &c, std::ostream *os)
@@ -90,7 +91,7 @@ TEST_P(Zeros, AreSettledByTheMiddleOfTheirInk)
     Page p = page(QString::fromUtf16(c.shapes), QString::fromUtf16(c.reading));
     if (c.shiftedBox >= 0)
         p.line.words.front().glyphs[std::size_t(c.shiftedBox)].box.translate(kCell / 2 + 2, 0);
-    GlyphShapes::settleZeros(p.line, TextLineFinder::InkMap(p.image));
+    GlyphShapes::settleZeros(p.line, TextLineFinder::InkMap(p.image), c.fontMarksZeros);
     EXPECT_EQ(p.line.plainText(), QString::fromUtf16(c.expected));
 }
 
@@ -98,6 +99,7 @@ INSTANTIATE_TEST_SUITE_P(GlyphShapes, Zeros,
     ::testing::Values(ZeroCase { "capitalOWithAMarkedMiddle", u"H0H", u"HOH", u"H0H" },
         ZeroCase { "plainZeroBesideAMarkedOne", u"HOH0", u"H0H0", u"HOH0" },
         ZeroCase { "plainZeroWithoutAMarkedOne", u"HOHH", u"H0HH", u"H0HH" },
+        ZeroCase { "plainZeroInAFontThatMarksZeros", u"HOHH", u"H0HH", u"HOHH", -1, true },
         ZeroCase { "atSignOnTheBaseline", u"HH0H", u"HH@H", u"HH0H" },
         ZeroCase { "atSignBelowTheBaseline", u"HH@H", u"HH@H", u"HH@H" },
         ZeroCase { "boxOverTwoGlyphs", u"HOO", u"H00", u"H00", 1 }),
