@@ -18,6 +18,12 @@ constexpr int kMinHeight = 6;
 // foot of the glyph are this share of its height.
 constexpr double kStemHeight = 0.7;
 constexpr double kStemZone = 0.25;
+// Letters of a line that show its x-height and its cap height, at least this many of each, which must
+// lie at least this many pixels apart.
+constexpr int kMinReferences = 2;
+constexpr int kMinHeightGap = 2;
+// Ink wider than this many times the line's typical short letter holds more than one letter.
+constexpr double kMaxLetterWidth = 1.7;
 
 // The row most of the line's ink stands on: the most common lowest inked row of its columns.
 int baseline(const QRectF &lineBox, const TextLineFinder::InkMap &ink)
@@ -72,6 +78,19 @@ std::optional<QRect> inkBox(
     if (!blankColumn(x0 - 1) || !blankColumn(x1 + 1))
         return std::nullopt;
     return QRect(QPoint(x0, y0), QPoint(x1, y1));
+}
+
+// Whether a column of `box` holds no ink: the box holds more than one glyph of the letters looked at.
+bool hasBlankColumn(const QRect &box, const TextLineFinder::InkMap &ink)
+{
+    for (int x = box.left(); x <= box.right(); ++x) {
+        bool inked = false;
+        for (int y = box.top(); y <= box.bottom() && !inked; ++y)
+            inked = ink.isInk(x, y);
+        if (!inked)
+            return true;
+    }
+    return false;
 }
 
 bool anyInk(const TextLineFinder::InkMap &ink, int fromX, int toX, int fromY, int toY)
@@ -204,6 +223,72 @@ void settleStems(LineReading::Line &line, const TextLineFinder::InkMap &ink)
             if (glyph.text == u"L" ? stem.topLeft : stem.footRight && !stem.footLeft)
                 glyph.text = QStringLiteral("l");
         }
+    }
+}
+
+void settleCase(LineReading::Line &line, const TextLineFinder::InkMap &ink)
+{
+    // Letters that tell the heights apart whatever the recognizer confuses: lowercase letters standing
+    // on the baseline up to the x-height, capitals up to the cap height.
+    static const QString shortLetters = QStringLiteral("aemnr");
+    static const QString capitals = QStringLiteral("ABDEFGHKLMNPRT");
+    static const QString lower = QStringLiteral("cosuvwxz");
+    static const QString upper = QStringLiteral("COSUVWXZ");
+    std::vector<int> xTops;
+    std::vector<int> capTops;
+    std::vector<int> widths;
+    struct Candidate
+    {
+        LineReading::Glyph *glyph;
+        int top;
+        int width;
+        qsizetype letter;
+    };
+    std::vector<Candidate> candidates;
+    for (LineReading::Word &word : line.words) {
+        for (LineReading::Glyph &glyph : word.glyphs) {
+            if (glyph.text.size() != 1)
+                continue;
+            const QChar c = glyph.text[0];
+            const bool isShort = shortLetters.contains(c);
+            const bool isCapital = capitals.contains(c);
+            const qsizetype letter = std::max(lower.indexOf(c), upper.indexOf(c));
+            if (!isShort && !isCapital && letter < 0)
+                continue;
+            const auto box = inkBox(glyph, line.box, ink);
+            if (!box)
+                continue;
+            if (isShort) {
+                xTops.push_back(box->top());
+                widths.push_back(box->width());
+            } else if (isCapital) {
+                capTops.push_back(box->top());
+            } else if (!hasBlankColumn(*box, ink)) {
+                candidates.push_back(Candidate { &glyph, box->top(), box->width(), letter });
+            }
+        }
+    }
+    if (int(xTops.size()) < kMinReferences || int(capTops.size()) < kMinReferences || candidates.empty())
+        return;
+    const auto median = [](std::vector<int> values) {
+        std::nth_element(values.begin(), values.begin() + std::ptrdiff_t(values.size() / 2), values.end());
+        return values[values.size() / 2];
+    };
+    const int xTop = median(xTops);
+    const int capTop = median(capTops);
+    const int gap = xTop - capTop;
+    if (gap < kMinHeightGap)
+        return;
+    const int width = median(widths);
+    for (const Candidate &candidate : candidates) {
+        // Ink wider than a letter holds a neighbour's too.
+        if (candidate.width > kMaxLetterWidth * width)
+            continue;
+        // Clearly nearer one height than the other.
+        if (std::abs(candidate.top - capTop) * 3 <= gap)
+            candidate.glyph->text = QString(upper[candidate.letter]);
+        else if (std::abs(candidate.top - xTop) * 3 <= gap)
+            candidate.glyph->text = QString(lower[candidate.letter]);
     }
 }
 

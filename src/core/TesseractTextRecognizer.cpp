@@ -380,6 +380,7 @@ private:
             LineReading::fitGlyphsToInk(line, profile);
             const bool marksZeros = GlyphShapes::settleZeros(line, ink);
             GlyphShapes::settleStems(line, ink);
+            GlyphShapes::settleCase(line, ink);
             pending.push_back(PendingLine { std::move(line), std::move(separators), pitch, marksZeros });
         }
         return pending;
@@ -387,6 +388,7 @@ private:
 
     // The lines of an image as observations. A monospaced font that marks its zeros marks them on every
     // line: a line set in it without a zero of its own learns it from another line of the same pitch.
+    // The Os it gives are then told from small os again.
     static std::vector<TextObservation> observationsOf(
         std::vector<PendingLine> &lines, const TextLineFinder::InkMap &ink)
     {
@@ -402,8 +404,10 @@ private:
         for (PendingLine &pending : lines) {
             if (!pending.marksZeros && pending.pitch > 0
                 && std::any_of(markingPitches.begin(), markingPitches.end(),
-                    [&](double pitch) { return std::abs(pitch - pending.pitch) <= kSamePitch * pitch; }))
+                    [&](double pitch) { return std::abs(pitch - pending.pitch) <= kSamePitch * pitch; })) {
                 GlyphShapes::settleZeros(pending.line, ink, true);
+                GlyphShapes::settleCase(pending.line, ink);
+            }
             auto readings
                 = LineReading::readings(pending.line, pending.separators, gray.size(), kAlternativeMaxCost);
             if (readings.empty())

@@ -14,12 +14,14 @@ using LineReading::Word;
 constexpr int kTop = 20;
 constexpr int kBaseline = 39; // last row of a glyph standing on the line
 constexpr int kCell = 16;
+constexpr int kXTop = 27; // first row of a small letter
 
 // A line of dark glyphs on a white page, one cell of kCell pixels each, drawn from `shapes`: 'O' a ring,
 // '0' a ring with a dot in its middle, '@' a ring with a dot reaching two rows below the baseline, 'H'
 // a plain letter, 'L' a capital L, 'l' a stroke with a serif left at its top and a tail right at its
-// foot, '1' a stroke with a flag left at its top and a foot both ways. `reading` is what the recognizer
-// reported for each cell.
+// foot, '1' a stroke with a flag left at its top and a foot both ways, 'n' a letter up to the x-height,
+// 'v' and 'V' a cup up to the x-height and up to the top. `reading` is what the recognizer reported for
+// each cell.
 struct Page
 {
     QImage image;
@@ -48,6 +50,15 @@ Page page(const QString &shapes, const QString &reading)
             painter.drawRect(glyph.left(), glyph.top() + (shapes[i] == u'1' ? 3 : 0), 4, 2);
             painter.drawRect(shapes[i] == u'1' ? glyph.left() : stem, glyph.bottom() - 1,
                 shapes[i] == u'1' ? glyph.width() : 6, 2);
+        } else if (shapes[i] == u'n') {
+            painter.drawRect(glyph.left(), kXTop, 2, kBaseline - kXTop + 1);
+            painter.drawRect(glyph.right() - 1, kXTop, 2, kBaseline - kXTop + 1);
+            painter.drawRect(glyph.left(), kXTop, glyph.width(), 2);
+        } else if (shapes[i] == u'v' || shapes[i] == u'V') {
+            const int top = shapes[i] == u'v' ? kXTop : kTop;
+            painter.drawRect(glyph.left(), top, 2, kBaseline - top + 1);
+            painter.drawRect(glyph.right() - 1, top, 2, kBaseline - top + 1);
+            painter.drawRect(glyph.left(), kBaseline - 1, glyph.width(), 2);
         } else if (shapes[i] == u'H') {
             painter.drawRect(glyph.left(), glyph.top(), 2, glyph.height());
             painter.drawRect(glyph.right() - 1, glyph.top(), 2, glyph.height());
@@ -135,6 +146,24 @@ INSTANTIATE_TEST_SUITE_P(GlyphShapes, Stems,
         StemCase { "capitalLStays", u"HLH", u"HLH", u"HLH" },
         StemCase { "tailedStrokeReadAsOne", u"Hl", u"H1", u"Hl" },
         StemCase { "oneOnAFootBothWaysStays", u"H1", u"H1", u"H1" }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+class Case : public ::testing::TestWithParam<StemCase>
+{
+};
+
+TEST_P(Case, IsSettledByTheHeightOfTheInk)
+{
+    const StemCase &c = GetParam();
+    Page p = page(QString::fromUtf16(c.shapes), QString::fromUtf16(c.reading));
+    GlyphShapes::settleCase(p.line, TextLineFinder::InkMap(p.image));
+    EXPECT_EQ(p.line.plainText(), QString::fromUtf16(c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(GlyphShapes, Case,
+    ::testing::Values(StemCase { "smallLetterReadAsCapital", u"HHnnv", u"HHnnV", u"HHnnv" },
+        StemCase { "capitalReadAsSmall", u"HHnnV", u"HHnnv", u"HHnnV" },
+        StemCase { "tooFewHeightsToCompare", u"Hnv", u"HnV", u"HnV" }),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

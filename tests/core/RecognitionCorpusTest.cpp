@@ -38,7 +38,7 @@ const std::map<QString, Floor> &floors()
         { "terminal-logs-2x", { 30, 28 } },
         { "terminal-private-key", { 1, 2 } },
         { "terminal-shell", { 19, 19 } },
-        { "vim-wrapped-2x", { 5, 4 } },
+        { "vim-wrapped-2x", { 6, 4 } },
     };
     return table;
 }
