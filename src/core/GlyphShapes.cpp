@@ -25,6 +25,9 @@ constexpr int kMinHeightGap = 2;
 // Ink wider than this many times the line's typical short letter holds more than one letter.
 constexpr double kMaxLetterWidth = 1.7;
 
+// Rows an at sign reaches below the baseline, at least.
+constexpr int kAtSignDescent = 2;
+
 // The row most of the line's ink stands on: the most common lowest inked row of its columns.
 int baseline(const QRectF &lineBox, const TextLineFinder::InkMap &ink)
 {
@@ -110,6 +113,7 @@ struct Shape
     bool known = false;
     int bottom = 0; // image row of its lowest ink
     bool markedMiddle = false;
+    bool roundBottom = false; // its lowest ink stays clear of the sides of its ink box
 };
 
 Shape shapeOf(const LineReading::Glyph &glyph, const QRectF &lineBox, const TextLineFinder::InkMap &ink)
@@ -125,7 +129,9 @@ Shape shapeOf(const LineReading::Glyph &glyph, const QRectF &lineBox, const Text
     const int toY = box->bottom() - int(std::ceil(kRim * height));
     if (toX < fromX || toY < fromY)
         return {};
-    return Shape { true, box->bottom(), anyInk(ink, fromX, toX, fromY, toY) };
+    const bool roundBottom
+        = !ink.isInk(box->left(), box->bottom()) && !ink.isInk(box->right(), box->bottom());
+    return Shape { true, box->bottom(), anyInk(ink, fromX, toX, fromY, toY), roundBottom };
 }
 
 // Where a glyph built on one upright stroke has ink beside that stroke, at its top and at its foot.
@@ -184,11 +190,22 @@ bool settleZeros(LineReading::Line &line, const TextLineFinder::InkMap &ink, boo
     for (LineReading::Word &word : line.words) {
         for (LineReading::Glyph &glyph : word.glyphs) {
             const bool at = glyph.text == u"@";
-            if (glyph.text != u"0" && glyph.text != u"O" && !at)
+            const bool g = glyph.text == u"G";
+            if (glyph.text != u"0" && glyph.text != u"O" && !at && !g)
                 continue;
             const Shape shape = shapeOf(glyph, line.box, ink);
             if (!shape.known)
                 continue;
+            if (g) {
+                // A capital G stands on the baseline (its curve overshoots it by a pixel at most); an at
+                // sign, which the recognizer reads as one, reaches below it with its round bottom (ink
+                // below the baseline that reaches a side is a neighbour's underscore).
+                if (base < 0)
+                    base = baseline(line.box, ink);
+                if (shape.markedMiddle && shape.roundBottom && shape.bottom >= base + kAtSignDescent)
+                    glyph.text = QStringLiteral("@");
+                continue;
+            }
             if (at) {
                 // An at sign reaches below the baseline; a zero with a mark in its middle stands on it.
                 if (base < 0)

@@ -9,7 +9,9 @@
 namespace GlyphShapes {
 
 // Glyphs read as a capital O with ink in the middle of their counter become zeros, and so do glyphs read
-// as an at sign that stand on the baseline instead of reaching below it; glyphs read as a zero with an
+// as an at sign that stand on the baseline instead of reaching below it; glyphs read as a capital G that
+// reach two rows or more below the baseline with a round bottom and ink in their middle are at signs;
+// glyphs read as a zero with an
 // empty middle become capital Os when another zero of the line shows the font's mark, or when
 // `fontMarksZeros` says the font marks its zeros. A glyph whose ink runs on into a neighbour's is left as
 // read. Glyph boxes must already lie on their ink (LineReading::fitGlyphsToInk). Returns whether a zero

@@ -17,11 +17,11 @@ constexpr int kCell = 16;
 constexpr int kXTop = 27; // first row of a small letter
 
 // A line of dark glyphs on a white page, one cell of kCell pixels each, drawn from `shapes`: 'O' a ring,
-// '0' a ring with a dot in its middle, '@' a ring with a dot reaching two rows below the baseline, 'H'
-// a plain letter, 'L' a capital L, 'l' a stroke with a serif left at its top and a tail right at its
-// foot, '1' a stroke with a flag left at its top and a foot both ways, 'n' a letter up to the x-height,
-// 'v' and 'V' a cup up to the x-height and up to the top. `reading` is what the recognizer reported for
-// each cell.
+// '0' a ring with a dot in its middle, '@' a ring with a dot and a round bottom two rows below the
+// baseline, 'H' a plain letter, 'L' a capital L, 'l' a stroke with a serif left at its top and a tail right
+// at its foot, '1' a stroke with a flag left at its top and a foot both ways, 'n' a letter up to the
+// x-height, 'v' and 'V' a cup up to the x-height and up to the top. `reading` is what the recognizer reported
+// for each cell.
 struct Page
 {
     QImage image;
@@ -70,6 +70,10 @@ Page page(const QString &shapes, const QString &reading)
             painter.drawRect(glyph.right() - 1, glyph.top(), 2, glyph.height());
             if (shapes[i] != u'O')
                 painter.drawRect(glyph.center().x() - 1, glyph.center().y() - 1, 3, 3);
+            if (shapes[i] == u'@') {
+                painter.fillRect(glyph.left(), glyph.bottom(), 1, 1, Qt::white);
+                painter.fillRect(glyph.right(), glyph.bottom(), 1, 1, Qt::white);
+            }
         }
         result.line.words.back().glyphs.push_back(
             Glyph { QString(reading[i]), QRectF(glyph.left() - 2, kTop, glyph.width() + 4, 20), {} });
@@ -113,6 +117,8 @@ INSTANTIATE_TEST_SUITE_P(GlyphShapes, Zeros,
         ZeroCase { "plainZeroInAFontThatMarksZeros", u"HOHH", u"H0HH", u"HOHH", -1, true },
         ZeroCase { "atSignOnTheBaseline", u"HH0H", u"HH@H", u"HH0H" },
         ZeroCase { "atSignBelowTheBaseline", u"HH@H", u"HH@H", u"HH@H" },
+        ZeroCase { "atSignReadAsCapitalG", u"HH@H", u"HHGH", u"HH@H" },
+        ZeroCase { "capitalGOnTheBaseline", u"HH0H", u"HHGH", u"HHGH" },
         ZeroCase { "boxOverTwoGlyphs", u"HOO", u"H00", u"H00", 1 }),
     [](const auto &info) { return std::string(info.param.name); });
 

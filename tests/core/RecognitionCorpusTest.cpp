@@ -27,7 +27,7 @@ const std::map<QString, Floor> &floors()
         { "chat-ja-ko", { 6, 4 } },
         { "chat-zh", { 14, 9 } },
         { "desktop-admin-4k", { 65, 59 } },
-        { "desktop-ide-1080p", { 18, 22 } },
+        { "desktop-ide-1080p", { 19, 23 } },
         { "editor-dark-env", { 10, 17 } },
         { "editor-light-config-2x", { 9, 12 } },
         { "editor-solarized-script", { 6, 9 } },
