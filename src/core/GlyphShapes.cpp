@@ -18,6 +18,9 @@ constexpr int kMinHeight = 6;
 // foot of the glyph are this share of its height.
 constexpr double kStemHeight = 0.7;
 constexpr double kStemZone = 0.25;
+// The very top of a glyph, where a capital K's arm ends and a small k's, starting at the x-height, does
+// not reach.
+constexpr double kCrown = 0.1;
 // Letters of a line that show its x-height and its cap height, at least this many of each, which must
 // lie at least this many pixels apart.
 constexpr int kMinReferences = 2;
@@ -141,6 +144,7 @@ struct Stem
     bool topLeft = false;
     bool footLeft = false;
     bool footRight = false;
+    bool crownRight = false; // ink right of the stroke along the very top
 };
 
 Stem stemOf(const LineReading::Glyph &glyph, const QRectF &lineBox, const TextLineFinder::InkMap &ink)
@@ -170,9 +174,11 @@ Stem stemOf(const LineReading::Glyph &glyph, const QRectF &lineBox, const TextLi
     const int zone = std::max(1, int(std::lround(kStemZone * box->height())));
     const int topEnd = box->top() + zone - 1;
     const int footStart = box->bottom() - zone + 1;
+    const int crownEnd = box->top() + std::max(1, int(std::lround(kCrown * box->height()))) - 1;
     return Stem { true, anyInk(ink, box->left(), stemLeft - 1, box->top(), topEnd),
         anyInk(ink, box->left(), stemLeft - 1, footStart, box->bottom()),
-        anyInk(ink, stemRight + 1, box->right(), footStart, box->bottom()) };
+        anyInk(ink, stemRight + 1, box->right(), footStart, box->bottom()),
+        anyInk(ink, stemRight + 1, box->right(), box->top(), crownEnd) };
 }
 
 } // namespace
@@ -226,15 +232,21 @@ bool settleZeros(LineReading::Line &line, const TextLineFinder::InkMap &ink, boo
     return markedZeros;
 }
 
-void settleStems(LineReading::Line &line, const TextLineFinder::InkMap &ink)
+void settleStems(LineReading::Line &line, const TextLineFinder::InkMap &ink, bool monospaced)
 {
     for (LineReading::Word &word : line.words) {
         for (LineReading::Glyph &glyph : word.glyphs) {
-            if (glyph.text != u"L" && glyph.text != u"1")
+            const bool k = glyph.text == u"k" || glyph.text == u"K";
+            if (glyph.text != u"L" && glyph.text != u"1" && !(k && monospaced))
                 continue;
             const Stem stem = stemOf(glyph, line.box, ink);
             if (!stem.known)
                 continue;
+            if (k) {
+                // The arm of a capital K reaches the top of the glyph, a small k's only the x-height.
+                glyph.text = stem.crownRight ? QStringLiteral("K") : QStringLiteral("k");
+                continue;
+            }
             // A capital L has nothing left of its stroke; a one stands on a foot reaching both ways or
             // on none.
             if (glyph.text == u"L" ? stem.topLeft : stem.footRight && !stem.footLeft)

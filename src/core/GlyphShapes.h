@@ -20,8 +20,10 @@ bool settleZeros(LineReading::Line &line, const TextLineFinder::InkMap &ink, boo
 
 // Glyphs read as a capital L with ink left of their upright stroke at the top (the serif of an l), and
 // glyphs read as a one whose foot reaches only to the right of the stroke (the tail of an l), become
-// lowercase ls.
-void settleStems(LineReading::Line &line, const TextLineFinder::InkMap &ink);
+// lowercase ls. On a monospaced line, whose letters are drawn large enough for their cell, a k or K takes
+// the case its arm shows: a capital's reaches the very top of the glyph, a small letter's only the
+// x-height.
+void settleStems(LineReading::Line &line, const TextLineFinder::InkMap &ink, bool monospaced = false);
 
 // Letters whose small and capital forms differ only in height (c, o, s, u, v, w, x, z) take the case whose
 // height their ink clearly reaches, measured against the x-height and the cap height that letters of

@@ -379,7 +379,7 @@ private:
             const double pitch = LineReading::monospacedPitch(line, profile);
             LineReading::fitGlyphsToInk(line, profile);
             const bool marksZeros = GlyphShapes::settleZeros(line, ink);
-            GlyphShapes::settleStems(line, ink);
+            GlyphShapes::settleStems(line, ink, pitch > 0);
             GlyphShapes::settleCase(line, ink);
             pending.push_back(PendingLine { std::move(line), std::move(separators), pitch, marksZeros });
         }

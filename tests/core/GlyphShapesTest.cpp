@@ -18,10 +18,10 @@ constexpr int kXTop = 27; // first row of a small letter
 
 // A line of dark glyphs on a white page, one cell of kCell pixels each, drawn from `shapes`: 'O' a ring,
 // '0' a ring with a dot in its middle, '@' a ring with a dot and a round bottom two rows below the
-// baseline, 'H' a plain letter, 'L' a capital L, 'l' a stroke with a serif left at its top and a tail right
-// at its foot, '1' a stroke with a flag left at its top and a foot both ways, 'n' a letter up to the
-// x-height, 'v' and 'V' a cup up to the x-height and up to the top. `reading` is what the recognizer reported
-// for each cell.
+// baseline, 'H' a plain letter, 'L' a capital L, 'l' a stroke with a serif left at its top and a tail
+// right at its foot, '1' a stroke with a flag left at its top and a foot both ways, 'K' and 'k' a stroke
+// with arms reaching the top and reaching the x-height, 'n' a letter up to the x-height, 'v' and 'V' a
+// cup up to the x-height and up to the top. `reading` is what the recognizer reported for each cell.
 struct Page
 {
     QImage image;
@@ -50,6 +50,11 @@ Page page(const QString &shapes, const QString &reading)
             painter.drawRect(glyph.left(), glyph.top() + (shapes[i] == u'1' ? 3 : 0), 4, 2);
             painter.drawRect(shapes[i] == u'1' ? glyph.left() : stem, glyph.bottom() - 1,
                 shapes[i] == u'1' ? glyph.width() : 6, 2);
+        } else if (shapes[i] == u'K' || shapes[i] == u'k') {
+            painter.drawRect(glyph.left(), glyph.top(), 2, glyph.height());
+            painter.drawRect(glyph.left() + 2, glyph.center().y(), 4, 2);
+            painter.drawRect(glyph.right() - 3, shapes[i] == u'K' ? glyph.top() : kXTop, 4, 3);
+            painter.drawRect(glyph.right() - 3, glyph.bottom() - 2, 4, 3);
         } else if (shapes[i] == u'n') {
             painter.drawRect(glyph.left(), kXTop, 2, kBaseline - kXTop + 1);
             painter.drawRect(glyph.right() - 1, kXTop, 2, kBaseline - kXTop + 1);
@@ -128,6 +133,7 @@ struct StemCase
     const char16_t *shapes;
     const char16_t *reading;
     const char16_t *expected;
+    bool monospaced = false;
 };
 
 void PrintTo(const StemCase &c, std::ostream *os)
@@ -143,7 +149,7 @@ TEST_P(Stems, AreSettledByTheInkBesideThem)
 {
     const StemCase &c = GetParam();
     Page p = page(QString::fromUtf16(c.shapes), QString::fromUtf16(c.reading));
-    GlyphShapes::settleStems(p.line, TextLineFinder::InkMap(p.image));
+    GlyphShapes::settleStems(p.line, TextLineFinder::InkMap(p.image), c.monospaced);
     EXPECT_EQ(p.line.plainText(), QString::fromUtf16(c.expected));
 }
 
@@ -151,7 +157,10 @@ INSTANTIATE_TEST_SUITE_P(GlyphShapes, Stems,
     ::testing::Values(StemCase { "serifedStrokeReadAsCapitalL", u"HlH", u"HLH", u"HlH" },
         StemCase { "capitalLStays", u"HLH", u"HLH", u"HLH" },
         StemCase { "tailedStrokeReadAsOne", u"Hl", u"H1", u"Hl" },
-        StemCase { "oneOnAFootBothWaysStays", u"H1", u"H1", u"H1" }),
+        StemCase { "oneOnAFootBothWaysStays", u"H1", u"H1", u"H1" },
+        StemCase { "smallKReadAsCapital", u"HkH", u"HKH", u"HkH", true },
+        StemCase { "capitalKReadAsSmall", u"HKH", u"HkH", u"HKH", true },
+        StemCase { "kLeftAsReadOnAProportionalLine", u"HkH", u"HKH", u"HKH" }),
     [](const auto &info) { return std::string(info.param.name); });
 
 class Case : public ::testing::TestWithParam<StemCase>

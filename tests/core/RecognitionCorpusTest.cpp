@@ -27,7 +27,7 @@ const std::map<QString, Floor> &floors()
         { "chat-ja-ko", { 6, 4 } },
         { "chat-zh", { 14, 9 } },
         { "desktop-admin-4k", { 65, 59 } },
-        { "desktop-ide-1080p", { 19, 23 } },
+        { "desktop-ide-1080p", { 20, 23 } },
         { "editor-dark-env", { 10, 17 } },
         { "editor-light-config-2x", { 9, 12 } },
         { "editor-solarized-script", { 6, 9 } },
@@ -37,7 +37,7 @@ const std::map<QString, Floor> &floors()
         { "notes-qr", { 6, 6 } },
         { "terminal-logs-2x", { 30, 28 } },
         { "terminal-private-key", { 1, 2 } },
-        { "terminal-shell", { 19, 19 } },
+        { "terminal-shell", { 20, 19 } },
         { "vim-wrapped-2x", { 6, 4 } },
     };
     return table;
