@@ -494,8 +494,10 @@ bool isMonospacedLine(const Line &line)
 
 void normalizePunctuation(Line &line)
 {
-    static const QString fullWidth = QStringLiteral("，：；（）！？");
-    static const QString ascii = QStringLiteral(",:;()!?");
+    // Full-width punctuation, and the ideographs that look like ASCII signs (ten like a plus sign, one
+    // like a hyphen), which a model that reads Chinese too takes for them beside Latin text.
+    static const QString fullWidth = QStringLiteral("，：；（）！？十一");
+    static const QString ascii = QStringLiteral(",:;()!?+-");
     static const QString doubleQuotes = QStringLiteral("“”„‟″");
     static const QString singleQuotes = QStringLiteral("‘’‚‛′");
     const bool monospaced = isMonospacedLine(line);
@@ -520,6 +522,15 @@ void normalizePunctuation(Line &line)
             text = QStringLiteral("'");
         }
     }
+}
+
+double monospacedPitch(const Line &line, const TextLineFinder::InkProfile &ink)
+{
+    const std::vector<Placed> glyphs = placedGlyphs(line);
+    if (glyphs.size() < 2)
+        return 0;
+    const Placement placed = placement(glyphs, ink, line.box.height());
+    return placed.monospaced ? placed.pitch : 0;
 }
 
 void fitGlyphsToInk(Line &line, const TextLineFinder::InkProfile &ink)

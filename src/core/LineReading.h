@@ -52,8 +52,8 @@ struct Line
 bool isUnspacedScript(QStringView glyph);
 
 // Punctuation as it stands on the screen: full-width commas, colons and brackets read inside Latin text
-// become their ASCII forms, and on a monospaced line (code, terminals, where quotes are drawn straight)
-// curly quotes become straight ones.
+// become their ASCII forms, so do the ideographs ten and one read there (a plus sign, a hyphen), and on a
+// monospaced line (code, terminals, where quotes are drawn straight) curly quotes become straight ones.
 void normalizePunctuation(Line &line);
 
 // What stands between each glyph of the line and the next (glyphs counted over all words in order):
@@ -65,6 +65,10 @@ void normalizePunctuation(Line &line);
 //   is an underscore.
 std::vector<QString> separators(
     const Line &line, const TextLineFinder::InkProfile &ink, double spaceRatio = 0.36);
+
+// The pitch of the character grid of a monospaced line (Latin glyphs set one cell apart); 0 for a line
+// that is not monospaced.
+double monospacedPitch(const Line &line, const TextLineFinder::InkProfile &ink);
 
 // Sets each glyph's box to its own ink, a pixel of anti-aliasing on either side, within the slot the
 // line gives it: from the middle of the blank run before it to the middle of the blank run after it.

@@ -21,6 +21,7 @@
 #include <tesseract/baseapi.h>
 #include <tesseract/resultiterator.h>
 
+#include "GlyphShapes.h"
 #include "LineImage.h"
 #include "LineReading.h"
 #include "TesseractEnginePool.h"
@@ -50,6 +51,8 @@ constexpr int kTokenWordLength = 20;
 // A worker helps another pass, and may load one more engine for it, only while at least this many of
 // its lines are unread: loading an engine costs about as much as reading ten lines.
 constexpr std::size_t kMinLinesForHelper = 16;
+// Monospaced lines whose pitches differ by at most this share are set in the same font.
+constexpr double kSamePitch = 0.03;
 // Pixels a line's box reaches beyond the fringe of its ink at either end.
 constexpr int kLineMargin = 2;
 
@@ -298,18 +301,26 @@ public:
                 "The text recognition language data in %1 could not be loaded.")
                                           .arg(m_dataPath) };
 
-        std::vector<std::vector<TextObservation>> &results = pass.results;
-        std::vector<TextObservation> observations;
-        for (auto &regionObservations : results) {
-            for (auto &observation : regionObservations)
-                observations.push_back(std::move(observation));
+        std::vector<PendingLine> lines;
+        for (auto &regionLines : pass.results) {
+            for (auto &line : regionLines)
+                lines.push_back(std::move(line));
         }
-        return observations;
+        return observationsOf(lines, ink);
     }
 
     QStringList installed() const { return m_installed; }
 
 private:
+    // A line read and placed on its ink, waiting for what the other lines of the image show.
+    struct PendingLine
+    {
+        LineReading::Line line;
+        std::vector<QString> separators;
+        double pitch = 0; // of its character grid; 0 when it is not monospaced
+        bool marksZeros = false; // a zero of its own shows the font's mark
+    };
+
     // One pass over an image: its lines in reading order of work, shared by the workers that read them.
     struct Pass
     {
@@ -318,7 +329,7 @@ private:
         const std::vector<TextLineFinder::Region> &regions;
         const std::vector<std::size_t> order;
         const bool languageCorrection;
-        std::vector<std::vector<TextObservation>> results {};
+        std::vector<std::vector<PendingLine>> results {};
         std::atomic<std::size_t> next { 0 };
         std::atomic<bool> failed { false };
         int helpers = 0; // workers of other passes reading its lines; guarded by m_passMutex
@@ -398,12 +409,12 @@ private:
         return page;
     }
 
-    std::vector<TextObservation> recognizeRegion(Engine &primary, const TextLineFinder::InkMap &ink,
+    std::vector<PendingLine> recognizeRegion(Engine &primary, const TextLineFinder::InkMap &ink,
         const TextLineFinder::Region &region, bool languageCorrection)
     {
         const QImage &gray = ink.gray();
         const LineImage image = LineImage::prepare(gray, region);
-        std::vector<TextObservation> observations;
+        std::vector<PendingLine> pending;
         for (LineReading::Line &line : read(primary, image, region.isBlock)) {
             TextLineFinder::Region lineRegion = region;
             if (region.isBlock)
@@ -424,17 +435,47 @@ private:
                                   .intersected(gray.rect());
             line.box = box;
             const auto profile = TextLineFinder::inkProfile(ink, box);
-            const auto separators = LineReading::separators(line, profile);
+            auto separators = LineReading::separators(line, profile);
+            const double pitch = LineReading::monospacedPitch(line, profile);
             LineReading::fitGlyphsToInk(line, profile);
-            auto readings = LineReading::readings(line, separators, gray.size(), kAlternativeMaxCost);
+            const bool marksZeros = GlyphShapes::settleZeros(line, ink);
+            GlyphShapes::settleStems(line, ink, pitch > 0);
+            GlyphShapes::settleCase(line, ink);
+            pending.push_back(PendingLine { std::move(line), std::move(separators), pitch, marksZeros });
+        }
+        return pending;
+    }
+
+    // The lines of an image as observations. A monospaced font that marks its zeros marks them on every
+    // line: a line set in it without a zero of its own learns it from another line of the same pitch.
+    // The Os it gives are then told from small os again.
+    static std::vector<TextObservation> observationsOf(
+        std::vector<PendingLine> &lines, const TextLineFinder::InkMap &ink)
+    {
+        std::vector<double> markingPitches;
+        for (const PendingLine &line : lines) {
+            if (line.marksZeros && line.pitch > 0)
+                markingPitches.push_back(line.pitch);
+        }
+        const QImage &gray = ink.gray();
+        const double w = gray.width();
+        const double h = gray.height();
+        std::vector<TextObservation> observations;
+        for (PendingLine &pending : lines) {
+            if (!pending.marksZeros && pending.pitch > 0
+                && std::any_of(markingPitches.begin(), markingPitches.end(),
+                    [&](double pitch) { return std::abs(pitch - pending.pitch) <= kSamePitch * pitch; })) {
+                GlyphShapes::settleZeros(pending.line, ink, true);
+                GlyphShapes::settleCase(pending.line, ink);
+            }
+            auto readings
+                = LineReading::readings(pending.line, pending.separators, gray.size(), kAlternativeMaxCost);
             if (readings.empty())
                 continue;
-            const double w = gray.width();
-            const double h = gray.height();
-            observations.push_back(
-                TextObservation { QRectF(box.x() / w, 1.0 - (box.y() + double(box.height())) / h,
-                                      box.width() / w, box.height() / h),
-                    std::move(readings) });
+            const QRectF box = pending.line.box;
+            observations.push_back(TextObservation {
+                QRectF(box.x() / w, 1.0 - (box.y() + box.height()) / h, box.width() / w, box.height() / h),
+                std::move(readings) });
         }
         return observations;
     }

@@ -359,6 +359,9 @@ TEST_P(Punctuation, IsWrittenAsItStandsOnTheScreen)
 INSTANTIATE_TEST_SUITE_P(Reading, Punctuation,
     ::testing::Values(PunctuationCase { "fullWidthCommaBetweenLatin", false, u"a，b（c）", u"a,b(c)" },
         PunctuationCase { "fullWidthBesideChinese", false, u"电话：123，好", u"电话：123，好" },
+        PunctuationCase { "plusSignReadAsTen", false, u"十44 20", u"+44 20" },
+        PunctuationCase { "hyphenReadAsOne", false, u"a一1", u"a-1" },
+        PunctuationCase { "tenAndOneAmongChinese", false, u"第十一号", u"第十一号" },
         PunctuationCase { "curlyQuotesInCode", true, u"key=“abcdef”", u"key=\"abcdef\"" },
         PunctuationCase { "curlyQuotesInProse", false, u"x=“abc”", u"x=“abc”" }),
     [](const auto &info) { return std::string(info.param.name); });
