@@ -191,6 +191,7 @@ bool settleZeros(LineReading::Line &line, const TextLineFinder::InkMap &ink, boo
         Shape shape;
     };
     std::vector<Round> round;
+    std::vector<LineReading::Glyph *> atSigns;
     bool markedZeros = false;
     int base = -1;
     for (LineReading::Word &word : line.words) {
@@ -216,8 +217,9 @@ bool settleZeros(LineReading::Line &line, const TextLineFinder::InkMap &ink, boo
                 // An at sign reaches below the baseline; a zero with a mark in its middle stands on it.
                 if (base < 0)
                     base = baseline(line.box, ink);
-                if (!shape.markedMiddle || shape.bottom > base)
-                    continue;
+                if (shape.markedMiddle && shape.bottom <= base)
+                    atSigns.push_back(&glyph);
+                continue;
             }
             round.push_back(Round { &glyph, shape });
             markedZeros = markedZeros || shape.markedMiddle;
@@ -228,6 +230,12 @@ bool settleZeros(LineReading::Line &line, const TextLineFinder::InkMap &ink, boo
             r.glyph->text = QStringLiteral("0");
         else if (markedZeros || fontMarksZeros)
             r.glyph->text = QStringLiteral("O");
+    }
+    // Some fonts set the at sign on the baseline too; taking one for a slashed zero would break the
+    // e-mail address it stands in. Only a font shown to mark its zeros has them.
+    if (markedZeros || fontMarksZeros) {
+        for (LineReading::Glyph *glyph : atSigns)
+            glyph->text = QStringLiteral("0");
     }
     return markedZeros;
 }

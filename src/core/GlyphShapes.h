@@ -8,14 +8,13 @@
 // recognizer still reads one for the other, and a slashed zero for an at sign.
 namespace GlyphShapes {
 
-// Glyphs read as a capital O with ink in the middle of their counter become zeros, and so do glyphs read
-// as an at sign that stand on the baseline instead of reaching below it; glyphs read as a capital G that
-// reach two rows or more below the baseline with a round bottom and ink in their middle are at signs;
-// glyphs read as a zero with an
-// empty middle become capital Os when another zero of the line shows the font's mark, or when
-// `fontMarksZeros` says the font marks its zeros. A glyph whose ink runs on into a neighbour's is left as
-// read. Glyph boxes must already lie on their ink (LineReading::fitGlyphsToInk). Returns whether a zero
-// of the line shows the mark.
+// Glyphs read as a capital O with ink in the middle of their counter become zeros; glyphs read as a
+// capital G that reach two rows or more below the baseline with a round bottom and ink in their middle
+// are at signs. Where another zero of the line shows the font's mark, or `fontMarksZeros` says the font
+// marks its zeros, glyphs read as a zero with an empty middle become capital Os, and glyphs read as an
+// at sign with a marked middle that stand on the baseline instead of reaching below it become zeros. A
+// glyph whose ink runs on into a neighbour's is left as read. Glyph boxes must already lie on their ink
+// (LineReading::fitGlyphsToInk). Returns whether a glyph read as a zero or an O shows the mark.
 bool settleZeros(LineReading::Line &line, const TextLineFinder::InkMap &ink, bool fontMarksZeros = false);
 
 // Glyphs read as a capital L with ink left of their upright stroke at the top (the serif of an l), and
