@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <numeric>
@@ -48,9 +47,6 @@ constexpr double kMinScriptShare = 0.25;
 // A line read as Latin most of whose characters stand in words at least this long is a token (a key,
 // a base64 row), not kana or hangul read as Latin: misread syllables come out as short words.
 constexpr int kTokenWordLength = 20;
-// A worker helps another pass, and may load one more engine for it, only while at least this many of
-// its lines are unread: loading an engine costs about as much as reading ten lines.
-constexpr std::size_t kMinLinesForHelper = 16;
 // Monospaced lines whose pitches differ by at most this share are set in the same font.
 constexpr double kSamePitch = 0.03;
 // Pixels a line's box reaches beyond the fringe of its ink at either end.
@@ -274,35 +270,37 @@ public:
                 > qint64(regions[b].box.width()) * regions[b].box.height();
         });
 
-        Pass pass { EnginePool::Kind { m_primary, languageCorrection, m_workersPerPass + 1 }, ink, regions,
-            std::move(order), languageCorrection };
-        pass.results.resize(regions.size());
-        {
-            std::lock_guard lock(m_passMutex);
-            m_passes.push_back(&pass);
-        }
+        std::vector<std::vector<PendingLine>> results(regions.size());
+        std::atomic<std::size_t> next { 0 };
+        std::atomic<bool> failed { false };
+        // Each pass reads with as many engines as it has workers: the two passes of an image share the
+        // cores between them.
+        const EnginePool::Kind primaryKey { m_primary, languageCorrection, m_workersPerPass };
         const auto work = [&] {
-            readLines(pass);
-            helpAnotherPass(pass);
+            auto engine = m_pool.acquire(primaryKey);
+            if (!engine) {
+                failed = true;
+                return;
+            }
+            for (std::size_t i = next++; i < order.size() && !failed; i = next++) {
+                const std::size_t index = order[i];
+                results[index] = recognizeRegion(*engine, ink, regions[index], languageCorrection);
+            }
         };
-        const int workerCount = int(std::min<std::size_t>(pass.order.size(), std::size_t(m_workersPerPass)));
+
+        const int workerCount = int(std::min<std::size_t>(order.size(), std::size_t(m_workersPerPass)));
         QList<QFuture<void>> workers;
         for (int i = 0; i < workerCount; ++i)
             workers.append(QtConcurrent::run(&m_workers, work));
         for (QFuture<void> &worker : workers)
             worker.waitForFinished();
-        {
-            std::unique_lock lock(m_passMutex);
-            std::erase(m_passes, &pass);
-            m_passChanged.wait(lock, [&] { return pass.helpers == 0; });
-        }
-        if (pass.failed)
+        if (failed)
             return RecognitionError { QStringLiteral(
                 "The text recognition language data in %1 could not be loaded.")
                                           .arg(m_dataPath) };
 
         std::vector<PendingLine> lines;
-        for (auto &regionLines : pass.results) {
+        for (auto &regionLines : results) {
             for (auto &line : regionLines)
                 lines.push_back(std::move(line));
         }
@@ -312,73 +310,6 @@ public:
     QStringList installed() const { return m_installed; }
 
 private:
-    // A line read and placed on its ink, waiting for what the other lines of the image show.
-    struct PendingLine
-    {
-        LineReading::Line line;
-        std::vector<QString> separators;
-        double pitch = 0; // of its character grid; 0 when it is not monospaced
-        bool marksZeros = false; // a zero of its own shows the font's mark
-    };
-
-    // One pass over an image: its lines in reading order of work, shared by the workers that read them.
-    struct Pass
-    {
-        const EnginePool::Kind kind;
-        const TextLineFinder::InkMap &ink;
-        const std::vector<TextLineFinder::Region> &regions;
-        const std::vector<std::size_t> order;
-        const bool languageCorrection;
-        std::vector<std::vector<PendingLine>> results {};
-        std::atomic<std::size_t> next { 0 };
-        std::atomic<bool> failed { false };
-        int helpers = 0; // workers of other passes reading its lines; guarded by m_passMutex
-
-        std::size_t unread() const { return order.size() - std::min(order.size(), next.load()); }
-    };
-
-    // Reads unread lines of the pass until none is left. A helper that cannot have an engine leaves the
-    // lines to the pass's own workers, which have theirs.
-    void readLines(Pass &pass, bool helping = false)
-    {
-        auto engine = m_pool.acquire(pass.kind);
-        if (!engine) {
-            if (!helping)
-                pass.failed = true;
-            return;
-        }
-        for (std::size_t i = pass.next++; i < pass.order.size() && !pass.failed; i = pass.next++) {
-            const std::size_t index = pass.order[i];
-            pass.results[index]
-                = recognizeRegion(*engine, pass.ink, pass.regions[index], pass.languageCorrection);
-        }
-    }
-
-    // The two passes over an image rarely end together, and the cores of the one that ends first would
-    // fall idle. Its worker then reads lines of a pass
-    // that is still running, with an engine of that pass's kind, while enough of them are left to be
-    // worth loading one more engine. Each pass takes one such helper.
-    void helpAnotherPass(const Pass &own)
-    {
-        Pass *other = nullptr;
-        {
-            std::lock_guard lock(m_passMutex);
-            for (Pass *pass : m_passes) {
-                if (pass != &own && pass->helpers == 0 && pass->unread() >= kMinLinesForHelper) {
-                    other = pass;
-                    ++other->helpers;
-                    break;
-                }
-            }
-        }
-        if (!other)
-            return;
-        readLines(*other, true);
-        std::lock_guard lock(m_passMutex);
-        --other->helpers;
-        m_passChanged.notify_all();
-    }
-
     // What both passes over an image share: its grey levels, its ink and its text regions.
     struct Page
     {
@@ -408,6 +339,15 @@ private:
         m_lastPageKey = image.cacheKey();
         return page;
     }
+
+    // A line read and placed on its ink, waiting for what the other lines of the image show.
+    struct PendingLine
+    {
+        LineReading::Line line;
+        std::vector<QString> separators;
+        double pitch = 0; // of its character grid; 0 when it is not monospaced
+        bool marksZeros = false; // a zero of its own shows the font's mark
+    };
 
     std::vector<PendingLine> recognizeRegion(Engine &primary, const TextLineFinder::InkMap &ink,
         const TextLineFinder::Region &region, bool languageCorrection)
@@ -528,9 +468,6 @@ private:
     std::weak_ptr<const Page> m_lastPage;
     qint64 m_lastPageKey = 0;
     EnginePool m_pool;
-    std::mutex m_passMutex;
-    std::condition_variable m_passChanged;
-    std::vector<Pass *> m_passes;
     const int m_workersPerPass;
     QThreadPool m_workers;
     QStringList m_installed;
