@@ -330,10 +330,13 @@ private:
 
 } // namespace
 
-InkMap::InkMap(const QImage &gray)
-    : m_gray(gray)
-    , m_ink(std::size_t(std::max(0, gray.width())) * std::size_t(std::max(0, gray.height())), 0)
+InkMap::InkMap(const QImage &image)
+    // Every scan below reads one byte per pixel.
+    : m_gray(image.format() == QImage::Format_Grayscale8 ? image
+                                                         : image.convertToFormat(QImage::Format_Grayscale8))
+    , m_ink(std::size_t(std::max(0, m_gray.width())) * std::size_t(std::max(0, m_gray.height())), 0)
 {
+    const QImage &gray = m_gray;
     const int w = gray.width();
     const int h = gray.height();
     if (w <= 0 || h <= 0)

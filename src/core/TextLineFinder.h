@@ -22,7 +22,7 @@ inline constexpr int kInkContrast = 40;
 class InkMap
 {
 public:
-    explicit InkMap(const QImage &gray);
+    explicit InkMap(const QImage &image); // converted to 8-bit grey when it is not
 
     const QImage &gray() const { return m_gray; }
     int width() const { return m_gray.width(); }

@@ -180,6 +180,18 @@ TEST(TextLineFinder, ABlankImageHasNoLines)
         TextLineFinder::findRegions(TextLineFinder::InkMap(Page(100, 50, Qt::white).image())).empty());
 }
 
+TEST(TextLineFinder, AnImageInAnotherFormatIsReadAsItsGreyLevels)
+{
+    Page page(200, 60, Qt::white);
+    page.word(10, 20, 6);
+    const std::vector<Region> fromGrey = TextLineFinder::findRegions(TextLineFinder::InkMap(page.image()));
+    for (const QImage::Format format : { QImage::Format_RGB32, QImage::Format_Mono }) {
+        const QImage other = page.image().convertToFormat(format);
+        EXPECT_EQ(boxes(TextLineFinder::findRegions(TextLineFinder::InkMap(other))), boxes(fromGrey))
+            << int(format);
+    }
+}
+
 TEST(InkProfile, GivesTheInkRowsOfEachColumn)
 {
     Page page(50, 30, Qt::white);
