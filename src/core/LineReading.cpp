@@ -533,12 +533,12 @@ double monospacedPitch(const Line &line, const TextLineFinder::InkProfile &ink)
     return placed.monospaced ? placed.pitch : 0;
 }
 
-void fitGlyphsToInk(Line &line, const TextLineFinder::InkProfile &ink)
+namespace {
+
+// The glyphs of the line, placed at `centres`, fitted to their ink (see fitGlyphsToInk).
+void fitToCentres(Line &line, const std::vector<Placed> &placed, const std::vector<double> &centres,
+    const TextLineFinder::InkProfile &ink)
 {
-    const std::vector<Placed> placed = placedGlyphs(line);
-    if (placed.empty())
-        return;
-    const std::vector<double> centres = placement(placed, ink, line.box.height()).centres;
     const double lineLeft = line.box.left();
     const double lineRight = line.box.right();
 
@@ -611,6 +611,16 @@ void fitGlyphsToInk(Line &line, const TextLineFinder::InkProfile &ink)
     }
 }
 
+} // namespace
+
+void fitGlyphsToInk(Line &line, const TextLineFinder::InkProfile &ink)
+{
+    const std::vector<Placed> placed = placedGlyphs(line);
+    if (placed.empty())
+        return;
+    fitToCentres(line, placed, placement(placed, ink, line.box.height()).centres, ink);
+}
+
 double Line::confidence() const
 {
     double sum = 0;
@@ -650,13 +660,13 @@ bool isUnspacedScript(QStringView glyph)
         || (c >= 0x20000 && c <= 0x3FFFF); // Han supplementary planes
 }
 
-std::vector<QString> separators(const Line &line, const TextLineFinder::InkProfile &ink, double spaceRatio)
+namespace {
+
+// What stands between each of at least two placed glyphs and the next (see separators).
+std::vector<QString> separatorsOf(const std::vector<Placed> &glyphs, const Placement &placed,
+    const TextLineFinder::InkProfile &ink, double spaceRatio)
 {
-    const std::vector<Placed> glyphs = placedGlyphs(line);
     std::vector<QString> result;
-    if (glyphs.size() < 2)
-        return result;
-    const Placement placed = placement(glyphs, ink, line.box.height());
     const std::vector<double> &centres = placed.centres;
     const bool monospaced = placed.monospaced;
     const double pitch = placed.pitch;
@@ -744,6 +754,31 @@ std::vector<QString> separators(const Line &line, const TextLineFinder::InkProfi
         result.push_back(separator);
     }
     return result;
+}
+
+} // namespace
+
+std::vector<QString> separators(const Line &line, const TextLineFinder::InkProfile &ink, double spaceRatio)
+{
+    const std::vector<Placed> glyphs = placedGlyphs(line);
+    if (glyphs.size() < 2)
+        return {};
+    return separatorsOf(glyphs, placement(glyphs, ink, line.box.height()), ink, spaceRatio);
+}
+
+Layout placeOnInk(Line &line, const TextLineFinder::InkProfile &ink)
+{
+    const std::vector<Placed> glyphs = placedGlyphs(line);
+    if (glyphs.empty())
+        return {};
+    const Placement placed = placement(glyphs, ink, line.box.height());
+    Layout layout;
+    if (glyphs.size() >= 2) {
+        layout.separators = separatorsOf(glyphs, placed, ink, kSpaceRatio);
+        layout.pitch = placed.monospaced ? placed.pitch : 0;
+    }
+    fitToCentres(line, glyphs, placed.centres, ink);
+    return layout;
 }
 
 std::vector<RecognizedText> readings(const Line &line, const std::vector<QString> &separators,

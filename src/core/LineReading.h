@@ -63,8 +63,9 @@ void normalizePunctuation(Line &line);
 // - Elsewhere a gap between words is a space only when its widest blank run of columns reaches
 //   `spaceRatio` of the median advance of the line's Latin glyphs; ink only along the bottom of the gap
 //   is an underscore.
+inline constexpr double kSpaceRatio = 0.36;
 std::vector<QString> separators(
-    const Line &line, const TextLineFinder::InkProfile &ink, double spaceRatio = 0.36);
+    const Line &line, const TextLineFinder::InkProfile &ink, double spaceRatio = kSpaceRatio);
 
 // The pitch of the character grid of a monospaced line (Latin glyphs set one cell apart); 0 for a line
 // that is not monospaced.
@@ -75,6 +76,15 @@ double monospacedPitch(const Line &line, const TextLineFinder::InkProfile &ink);
 // The recognizer's own boxes are loose and shifted; fitted this way, a range of glyphs covers their
 // ink, so a mask laid over it hides them entirely.
 void fitGlyphsToInk(Line &line, const TextLineFinder::InkProfile &ink);
+
+// The three above on one line, its glyphs placed on the ink once: the separators and the pitch as the
+// recognizer's glyphs give them, then the glyphs fitted to their ink.
+struct Layout
+{
+    std::vector<QString> separators;
+    double pitch = 0;
+};
+Layout placeOnInk(Line &line, const TextLineFinder::InkProfile &ink);
 
 // Up to `maxCount` readings, most likely first: the best choices, then readings that each take one
 // alternative glyph costing at most `maxCost`, cheapest first. A separating space between two glyphs

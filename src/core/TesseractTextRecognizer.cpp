@@ -375,13 +375,12 @@ private:
                                   .intersected(gray.rect());
             line.box = box;
             const auto profile = TextLineFinder::inkProfile(ink, box);
-            auto separators = LineReading::separators(line, profile);
-            const double pitch = LineReading::monospacedPitch(line, profile);
-            LineReading::fitGlyphsToInk(line, profile);
+            LineReading::Layout layout = LineReading::placeOnInk(line, profile);
             const bool marksZeros = GlyphShapes::settleZeros(line, ink);
-            GlyphShapes::settleStems(line, ink, pitch > 0);
+            GlyphShapes::settleStems(line, ink, layout.pitch > 0);
             GlyphShapes::settleCase(line, ink);
-            pending.push_back(PendingLine { std::move(line), std::move(separators), pitch, marksZeros });
+            pending.push_back(
+                PendingLine { std::move(line), std::move(layout.separators), layout.pitch, marksZeros });
         }
         return pending;
     }

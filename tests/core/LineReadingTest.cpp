@@ -179,6 +179,37 @@ TEST(ProportionalSeparators, TabularDigitsWithNarrowSpacesAreNotAGrid)
     EXPECT_EQ(bestReading(Screen { line, inkUnder(line) }), "1234 1234 1234 1234");
 }
 
+TEST(MonospacedPitch, IsTheGridCellOnAMonospacedLineAndNothingOnOthers)
+{
+    const Screen grid = monospaced(QStringLiteral("server_key = value1"),
+        QStringLiteral("server_key = value1"), QStringLiteral("           |       "));
+    EXPECT_NEAR(monospacedPitch(grid.line, grid.ink), kPitch, 0.5);
+
+    const Line irregular = proportional({ { "i", { 0, 3 } }, { "m", { 5, 17 } }, { "w", { 19, 31 } },
+                                            { "i", { 33, 36 } }, { "l", { 38, 41 } }, { "x", { 43, 51 } } },
+        { 0, 0, 0, 0, 0, 0 });
+    EXPECT_EQ(monospacedPitch(irregular, inkUnder(irregular)), 0);
+}
+
+TEST(PlaceOnInk, GivesTheSeparatorsAndPitchOfTheReadGlyphsThenFitsThem)
+{
+    Screen screen = monospaced(QStringLiteral("server_key. = value1"), QStringLiteral("server_key  = value1"),
+        QStringLiteral("            |       "));
+    const std::vector<QString> separatorsBefore = separators(screen.line, screen.ink);
+    const double pitchBefore = monospacedPitch(screen.line, screen.ink);
+    Line fitted = screen.line;
+    fitGlyphsToInk(fitted, screen.ink);
+
+    const LineReading::Layout layout = placeOnInk(screen.line, screen.ink);
+    EXPECT_EQ(layout.separators, separatorsBefore);
+    EXPECT_EQ(layout.pitch, pitchBefore);
+    ASSERT_EQ(screen.line.words.size(), fitted.words.size());
+    for (std::size_t w = 0; w < fitted.words.size(); ++w) {
+        for (std::size_t g = 0; g < fitted.words[w].glyphs.size(); ++g)
+            EXPECT_EQ(screen.line.words[w].glyphs[g].box, fitted.words[w].glyphs[g].box) << w << " " << g;
+    }
+}
+
 TEST(ProportionalSeparators, AFullStopTheRecognizerLostInsideAWordIsRestored)
 {
     Line line = proportional(
