@@ -334,7 +334,9 @@ InkMap::InkMap(const QImage &image)
     // Every scan below reads one byte per pixel.
     : m_gray(image.format() == QImage::Format_Grayscale8 ? image
                                                          : image.convertToFormat(QImage::Format_Grayscale8))
-    , m_ink(std::size_t(std::max(0, m_gray.width())) * std::size_t(std::max(0, m_gray.height())), 0)
+    , m_width(std::max(0, m_gray.width()))
+    , m_height(std::max(0, m_gray.height()))
+    , m_ink(std::size_t(m_width) * std::size_t(m_height), 0)
 {
     const QImage &gray = m_gray;
     const int w = gray.width();

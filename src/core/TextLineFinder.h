@@ -25,15 +25,18 @@ public:
     explicit InkMap(const QImage &image); // converted to 8-bit grey when it is not
 
     const QImage &gray() const { return m_gray; }
-    int width() const { return m_gray.width(); }
-    int height() const { return m_gray.height(); }
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+    // Asked for every pixel of every scan: kept inline, with the width at hand.
     bool isInk(int x, int y) const
     {
-        return m_ink[std::size_t(y) * std::size_t(width()) + std::size_t(x)] != 0;
+        return m_ink[std::size_t(y) * std::size_t(m_width) + std::size_t(x)] != 0;
     }
 
 private:
     QImage m_gray;
+    int m_width;
+    int m_height;
     std::vector<std::uint8_t> m_ink;
 };
 
