@@ -3,8 +3,8 @@
 
 #include <QStringList>
 
-#include "DetectionEngine.h"
-#include "OCRService.h"
+#include "detection/DetectionEngine.h"
+#include "recognition/OCRService.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <QFile>
 #include <QStringList>
 
-#include "SensitiveRuleEngine.h"
+#include "rules/SensitiveRuleEngine.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 
-#include "ImageRedactionRenderer.h"
+#include "render/ImageRedactionRenderer.h"
 
 namespace {
 

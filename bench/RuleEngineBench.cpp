@@ -7,7 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include "../tests/support/FakeSecrets.h"
-#include "SensitiveRuleEngine.h"
+#include "rules/SensitiveRuleEngine.h"
 
 namespace {
 

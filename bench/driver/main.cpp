@@ -26,11 +26,11 @@
 #include <QJsonObject>
 #include <QStringList>
 
-#include "DetectionEngine.h"
-#include "ImageRedactionRenderer.h"
-#include "Models.h"
-#include "OCRService.h"
-#include "OpenMPEnvironment.h"
+#include "detection/DetectionEngine.h"
+#include "render/ImageRedactionRenderer.h"
+#include "model/Models.h"
+#include "recognition/OCRService.h"
+#include "recognition/OpenMPEnvironment.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include <QRect>
 #include <QString>
 
-#include "Geometry.h"
-#include "Models.h"
+#include "model/Geometry.h"
+#include "model/Models.h"
 
 namespace CorpusMeasure {
 

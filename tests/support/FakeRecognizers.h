@@ -4,8 +4,8 @@
 #include <mutex>
 #include <vector>
 
-#include "BarcodeRecognizer.h"
-#include "TextRecognizer.h"
+#include "recognition/BarcodeRecognizer.h"
+#include "recognition/TextRecognizer.h"
 
 // A gate a fake recognition waits at until the test opens it.
 class Gate

@@ -1,0 +1,284 @@
+// Joining recognised lines into one searchable text, and deciding where a line wrap broke a token
+// (connection URI, JWT, phone number, e-mail address, vendor-prefixed secret) so that the two halves
+// are joined without a line break.
+
+#include "detection/DetectionEngine.h"
+
+#include <algorithm>
+
+#include <QStringList>
+
+#include "text/Regex.h"
+#include "rules/SensitiveRuleEngine.h"
+
+namespace DetectionEngine {
+namespace {
+
+// Callers keep the result in a function-local static, so each pattern is compiled once.
+Regex compileOrDie(const QString &pattern)
+{
+    auto regex = Regex::compile(pattern);
+    if (!regex)
+        qFatal("invalid built-in pattern: %s", qPrintable(pattern));
+    return std::move(*regex);
+}
+
+bool isOneOf(QStringView character, QStringView singles)
+{
+    return character.size() == 1 && singles.contains(character.front());
+}
+
+// White space, like every character class, is decided by a character's first scalar.
+bool containsWhiteSpaceCharacter(QStringView text)
+{
+    const auto characters = Text::characters(text);
+    return std::any_of(characters.begin(), characters.end(), Text::isWhiteSpaceCharacter);
+}
+
+bool isASCIICharacter(QStringView character)
+{
+    return !character.isEmpty()
+        && std::all_of(character.begin(), character.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+// The Base64url encoding of an opening brace, a double quote and a letter begins with these three
+// characters, whatever the letter: the usual start of an encoded JWT header (and of its payload).
+constexpr QStringView jwtHeaderStart = u"eyJ";
+
+// Vendor key prefixes in the order the prefix pattern tries them. The project and Anthropic prefixes
+// begin with the plain OpenAI one, so they must be tested before it.
+constexpr QStringView openAIProjectPrefix = u"sk-proj-";
+constexpr QStringView anthropicPrefix = u"sk-ant-";
+constexpr QStringView openAIPrefix = u"sk-";
+constexpr QStringView gitHubClassicPrefix = u"ghp_";
+constexpr QStringView gitHubOAuthPrefix = u"gho_";
+constexpr QStringView gitHubFineGrainedPrefix = u"github_pat_";
+constexpr QStringView awsAccessKeyPrefix = u"AKIA";
+
+} // namespace
+
+Aggregation aggregate(const std::vector<OCRTextLine> &lines, const QString &separator)
+{
+    Aggregation result;
+    const qsizetype separatorLength = separator.size();
+    QStringList texts;
+    qsizetype offset = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const OCRTextLine &line = lines[i];
+        const qsizetype start = i == 0 ? offset : offset + separatorLength;
+        const qsizetype end = start + line.text.size();
+        result.spans.push_back({ line, start, end });
+        texts.append(line.text);
+        offset = end;
+    }
+    result.text = texts.join(separator);
+    return result;
+}
+
+Aggregation aggregateGluingContinuations(const std::vector<OCRTextLine> &lines)
+{
+    Aggregation result;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const OCRTextLine &line = lines[i];
+        // The decision looks at the previous line alone, never at what has been glued onto it.
+        if (i > 0 && !shouldGlueLines(lines[i - 1].text, line.text))
+            result.text += u'\n';
+        const qsizetype start = result.text.size();
+        result.text += line.text;
+        result.spans.push_back({ line, start, result.text.size() });
+    }
+    return result;
+}
+
+bool shouldGlueLines(const QString &previous, const QString &next)
+{
+    static const Regex newAssignment = compileOrDie(QStringLiteral("^[A-Za-z][A-Za-z0-9_]{1,40}\\s*="));
+    static const Regex secretContinuation = compileOrDie(QStringLiteral("^[A-Za-z0-9_-]{8,}$"));
+
+    const QString p = Text::trimmedPlain(previous);
+    const QString n = Text::trimmedPlain(next);
+    if (p.isEmpty() || n.isEmpty())
+        return false;
+
+    const QString lowerNext = Text::lowercased(n);
+    if (lowerNext.startsWith(u"http://") || lowerNext.startsWith(u"https://"))
+        return false;
+    if (containsCJK(n))
+        return false;
+    if (newAssignment.search(n))
+        return false;
+
+    if (isUnfinishedURI(p) && isURIContinuation(n))
+        return true;
+
+    // Only the last token start counts: a payload begins with the same characters as a header, so a
+    // complete token moves the start onto its payload and leaves two pieces.
+    const qsizetype jwtStart = p.lastIndexOf(jwtHeaderStart);
+    if (jwtStart >= 0) {
+        const QStringList pieces = p.mid(jwtStart).split(u'.', Qt::KeepEmptyParts);
+        const bool unfinished
+            = pieces.size() <= 2 || (pieces.size() == 3 && Text::characterCount(pieces[2]) < 10);
+        if (unfinished && isJWTContinuation(n))
+            return true;
+    }
+
+    if (isUnfinishedPhone(p) && isPhoneContinuation(n))
+        return true;
+    if (isUnfinishedEmail(p) && isEmailContinuation(n))
+        return true;
+    if (isUnfinishedPrefixedSecret(p))
+        return secretContinuation.search(n);
+    return false;
+}
+
+bool isUnfinishedURI(const QString &line)
+{
+    static const Regex scheme = compileOrDie(QStringLiteral(
+        "(?i)(?:jdbc:(?:mysql|postgresql|sqlserver|oracle)|mongodb\\+srv|postgresql|postgres|mysql|mariadb|"
+        "mongodb|rediss|redis|amqps|amqp|mssql|sqlserver|oracle|cockroachdb|cassandra|neo4j|clickhouse)://"));
+
+    // Every scheme ends in "://"; most lines hold none, and the case-insensitive search is costly.
+    if (!line.contains(u"://"))
+        return false;
+    const auto match = scheme.firstMatch(line);
+    if (!match)
+        return false;
+    const QStringView rest = QStringView(line).mid(match->whole().end);
+    const auto characters = Text::characters(rest);
+    const bool closed = std::any_of(characters.begin(), characters.end(),
+        [](QStringView c) { return Text::isWhiteSpaceCharacter(c) || c == u"\"" || c == u"'"; });
+    if (closed)
+        return false;
+    // Without "@" the credentials are still open.
+    if (!rest.contains(u'@'))
+        return true;
+    if (rest.endsWith(u'@') || rest.endsWith(u':') || rest.endsWith(u'/'))
+        return true;
+    return !rest.contains(u'/');
+}
+
+bool isURIContinuation(const QString &line)
+{
+    const QString text = Text::trimmedPlain(line);
+    if (text.isEmpty())
+        return false;
+    const auto characters = Text::characters(text);
+    const QStringView first = characters.front();
+    if (!isASCIICharacter(first) || containsCJK(text) || containsWhiteSpaceCharacter(text))
+        return false;
+    return Text::isLetter(first) || Text::isNumber(first) || isOneOf(first, u"@/._:+-");
+}
+
+bool isJWTContinuation(const QString &line)
+{
+    static const Regex tokenCharacters = compileOrDie(QStringLiteral("^[A-Za-z0-9_\\-|/=.]{6,}$"));
+    return tokenCharacters.search(Text::trimmedPlain(line));
+}
+
+bool isUnfinishedPhone(const QString &line)
+{
+    const QString text = Text::trimmedPlain(line);
+    const auto characters = Text::characters(text);
+    if (text.contains(u'+')) {
+        const auto numbers = std::count_if(characters.begin(), characters.end(), Text::isNumber);
+        if (numbers >= 1 && numbers <= 14)
+            return true;
+    }
+    // A mainland mobile number has 11 digits, "1" then "3" to "9"; a shorter run was cut by the wrap.
+    const QString run = trailingDigitRun(text);
+    const auto digits = Text::characters(run);
+    if (digits.size() < 2 || digits.size() > 10 || digits[0] != u"1")
+        return false;
+    return digits[1].compare(u"3") >= 0 && digits[1].compare(u"9") <= 0;
+}
+
+bool isPhoneContinuation(const QString &line)
+{
+    const QString text = Text::trimmedPlain(line);
+    if (text.isEmpty())
+        return false;
+    const QStringView first = Text::characters(text).front();
+    return Text::isNumber(first) || isOneOf(first, u"OIl|()-");
+}
+
+bool isUnfinishedEmail(const QString &line)
+{
+    const qsizetype at = line.lastIndexOf(u'@');
+    if (at < 0)
+        return false;
+    const QString domain = line.mid(at + 1);
+    if (containsWhiteSpaceCharacter(domain))
+        return false;
+
+    constexpr QChar ellipsis(0x2026);
+    if (domain.endsWith(u'.') || domain.endsWith(ellipsis)) {
+        // A trailing dot or ellipsis may be sentence punctuation: the address is finished only when
+        // the label before it is a plausible top-level domain.
+        qsizetype begin = 0;
+        qsizetype end = domain.size();
+        while (begin < end && (domain[begin] == u'.' || domain[begin] == ellipsis))
+            ++begin;
+        while (end > begin && (domain[end - 1] == u'.' || domain[end - 1] == ellipsis))
+            --end;
+        const QStringList labels = domain.mid(begin, end - begin).split(u'.', Qt::SkipEmptyParts);
+        const QString last = labels.isEmpty() ? QString() : labels.last();
+        const auto characters = Text::characters(last);
+        return characters.size() < 2 || !std::all_of(characters.begin(), characters.end(), Text::isLetter);
+    }
+    if (!domain.contains(u'.'))
+        return true;
+    const QStringList labels = domain.split(u'.', Qt::SkipEmptyParts);
+    return labels.isEmpty() || Text::characterCount(labels.last()) < 2;
+}
+
+bool isEmailContinuation(const QString &line)
+{
+    static const Regex domainStart = compileOrDie(QStringLiteral("^[A-Za-z0-9.-]+"));
+    return domainStart.search(line) && !line.contains(u'@');
+}
+
+bool isUnfinishedPrefixedSecret(const QString &line)
+{
+    static const Regex prefixed
+        = compileOrDie(QStringLiteral("(?:%1|%2|%3|%4|%5|%6|%7)[A-Za-z0-9_-]*$")
+                           .arg(openAIProjectPrefix, anthropicPrefix, openAIPrefix, gitHubClassicPrefix,
+                               gitHubOAuthPrefix, gitHubFineGrainedPrefix, awsAccessKeyPrefix));
+
+    const auto match = prefixed.firstMatch(line);
+    if (!match)
+        return false;
+    const QStringView secret
+        = QStringView(line).mid(match->whole().start, match->whole().end - match->whole().start);
+    const qsizetype length = Text::characterCount(secret);
+    if (secret.startsWith(openAIProjectPrefix) || secret.startsWith(anthropicPrefix))
+        return length < 28;
+    if (secret.startsWith(openAIPrefix))
+        return length < 24;
+    if (secret.startsWith(gitHubClassicPrefix) || secret.startsWith(gitHubOAuthPrefix))
+        return length < 40;
+    if (secret.startsWith(awsAccessKeyPrefix))
+        return length < 20;
+    if (secret.startsWith(gitHubFineGrainedPrefix))
+        return length < 50;
+    return false;
+}
+
+QString trailingDigitRun(const QString &line)
+{
+    const auto characters = Text::characters(line);
+    std::vector<QStringView> run;
+    for (auto it = characters.rbegin(); it != characters.rend(); ++it) {
+        const QStringView character = *it;
+        if (Text::isNumber(character) || isOneOf(character, u"OIl|"))
+            run.push_back(character);
+        else if (!isOneOf(character, u" -"))
+            break;
+    }
+    std::reverse(run.begin(), run.end());
+    QString collected;
+    for (QStringView character : run)
+        collected += character;
+    return SensitiveRuleEngine::normalizeOCRDigits(collected);
+}
+
+} // namespace DetectionEngine

@@ -1,0 +1,332 @@
+#include "recognition/GlyphShapes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+namespace GlyphShapes {
+namespace {
+
+// The middle of a glyph's ink box where a zero's dot or slash lies: this share of its width and height
+// is left out on every side. An O's stroke stays well outside it.
+constexpr double kRim = 0.3;
+// Smaller ink is too coarse to show a counter.
+constexpr int kMinWidth = 4;
+constexpr int kMinHeight = 6;
+// A column inked down this share of a glyph's height is part of its upright stroke; the top and the
+// foot of the glyph are this share of its height.
+constexpr double kStemHeight = 0.7;
+constexpr double kStemZone = 0.25;
+// The very top of a glyph, where a capital K's arm ends and a small k's, starting at the x-height, does
+// not reach.
+constexpr double kCrown = 0.1;
+// Letters of a line that show its x-height and its cap height, at least this many of each, which must
+// lie at least this many pixels apart.
+constexpr int kMinReferences = 2;
+constexpr int kMinHeightGap = 2;
+// Ink wider than this many times the line's typical short letter holds more than one letter.
+constexpr double kMaxLetterWidth = 1.7;
+
+// Rows an at sign reaches below the baseline, at least.
+constexpr int kAtSignDescent = 2;
+
+// The row most of the line's ink stands on: the most common lowest inked row of its columns.
+int baseline(const QRectF &lineBox, const TextLineFinder::InkMap &ink)
+{
+    const QRect box = lineBox.toAlignedRect().intersected(QRect(0, 0, ink.width(), ink.height()));
+    std::vector<int> counts(std::size_t(std::max(0, box.height())), 0);
+    for (int x = box.left(); x <= box.right(); ++x) {
+        for (int y = box.bottom(); y >= box.top(); --y) {
+            if (ink.isInk(x, y)) {
+                ++counts[std::size_t(y - box.top())];
+                break;
+            }
+        }
+    }
+    if (counts.empty())
+        return -1;
+    return box.top() + int(std::max_element(counts.begin(), counts.end()) - counts.begin());
+}
+
+// The box of a glyph's own ink, in image pixels, from its box across the rows of the line; nothing when
+// it holds no ink, or when its ink runs on past the box into a neighbour's (the box does not hold one
+// glyph).
+std::optional<QRect> inkBox(
+    const LineReading::Glyph &glyph, const QRectF &lineBox, const TextLineFinder::InkMap &ink)
+{
+    const int left = std::max(0, int(std::ceil(glyph.box.left())));
+    const int right = std::min(ink.width(), int(std::ceil(glyph.box.right())));
+    const int top = std::max(0, int(std::floor(lineBox.top())));
+    const int bottom = std::min(ink.height(), int(std::ceil(lineBox.bottom())));
+    int x0 = right, x1 = -1, y0 = bottom, y1 = -1;
+    for (int y = top; y < bottom; ++y) {
+        for (int x = left; x < right; ++x) {
+            if (!ink.isInk(x, y))
+                continue;
+            x0 = std::min(x0, x);
+            x1 = std::max(x1, x);
+            y0 = std::min(y0, y);
+            y1 = std::max(y1, y);
+        }
+    }
+    if (x1 < 0)
+        return std::nullopt;
+    const auto blankColumn = [&](int x) {
+        if (x < 0 || x >= ink.width())
+            return true;
+        for (int y = top; y < bottom; ++y) {
+            if (ink.isInk(x, y))
+                return false;
+        }
+        return true;
+    };
+    if (!blankColumn(x0 - 1) || !blankColumn(x1 + 1))
+        return std::nullopt;
+    return QRect(QPoint(x0, y0), QPoint(x1, y1));
+}
+
+// Whether a column of `box` holds no ink: the box holds more than one glyph of the letters looked at.
+bool hasBlankColumn(const QRect &box, const TextLineFinder::InkMap &ink)
+{
+    for (int x = box.left(); x <= box.right(); ++x) {
+        bool inked = false;
+        for (int y = box.top(); y <= box.bottom() && !inked; ++y)
+            inked = ink.isInk(x, y);
+        if (!inked)
+            return true;
+    }
+    return false;
+}
+
+bool anyInk(const TextLineFinder::InkMap &ink, int fromX, int toX, int fromY, int toY)
+{
+    for (int y = fromY; y <= toY; ++y) {
+        for (int x = fromX; x <= toX; ++x) {
+            if (ink.isInk(x, y))
+                return true;
+        }
+    }
+    return false;
+}
+
+// What the ink of a glyph shows: where it ends below, and whether the middle of its ink box is inked.
+struct Shape
+{
+    bool known = false;
+    int bottom = 0; // image row of its lowest ink
+    bool markedMiddle = false;
+    bool roundBottom = false; // its lowest ink stays clear of the sides of its ink box
+};
+
+Shape shapeOf(const LineReading::Glyph &glyph, const QRectF &lineBox, const TextLineFinder::InkMap &ink)
+{
+    const auto box = inkBox(glyph, lineBox, ink);
+    if (!box || box->width() < kMinWidth || box->height() < kMinHeight)
+        return {};
+    const int width = box->width();
+    const int height = box->height();
+    const int fromX = box->left() + int(std::ceil(kRim * width));
+    const int toX = box->right() - int(std::ceil(kRim * width));
+    const int fromY = box->top() + int(std::ceil(kRim * height));
+    const int toY = box->bottom() - int(std::ceil(kRim * height));
+    if (toX < fromX || toY < fromY)
+        return {};
+    const bool roundBottom
+        = !ink.isInk(box->left(), box->bottom()) && !ink.isInk(box->right(), box->bottom());
+    return Shape { true, box->bottom(), anyInk(ink, fromX, toX, fromY, toY), roundBottom };
+}
+
+// Where a glyph built on one upright stroke has ink beside that stroke, at its top and at its foot.
+struct Stem
+{
+    bool known = false;
+    bool topLeft = false;
+    bool footLeft = false;
+    bool footRight = false;
+    bool crownRight = false; // ink right of the stroke along the very top
+};
+
+Stem stemOf(const LineReading::Glyph &glyph, const QRectF &lineBox, const TextLineFinder::InkMap &ink)
+{
+    const auto box = inkBox(glyph, lineBox, ink);
+    if (!box || box->height() < kMinHeight || box->width() < 2)
+        return {};
+    std::vector<int> heights;
+    for (int x = box->left(); x <= box->right(); ++x) {
+        int count = 0;
+        for (int y = box->top(); y <= box->bottom(); ++y)
+            count += ink.isInk(x, y) ? 1 : 0;
+        heights.push_back(count);
+    }
+    // The stroke: the tallest column and the columns beside it inked down most of the glyph.
+    const auto tallest = std::size_t(std::max_element(heights.begin(), heights.end()) - heights.begin());
+    if (heights[tallest] < kStemHeight * box->height())
+        return {};
+    std::size_t first = tallest;
+    std::size_t last = tallest;
+    while (first > 0 && heights[first - 1] >= kStemHeight * box->height())
+        --first;
+    while (last + 1 < heights.size() && heights[last + 1] >= kStemHeight * box->height())
+        ++last;
+    const int stemLeft = box->left() + int(first);
+    const int stemRight = box->left() + int(last);
+    const int zone = std::max(1, int(std::lround(kStemZone * box->height())));
+    const int topEnd = box->top() + zone - 1;
+    const int footStart = box->bottom() - zone + 1;
+    const int crownEnd = box->top() + std::max(1, int(std::lround(kCrown * box->height()))) - 1;
+    return Stem { true, anyInk(ink, box->left(), stemLeft - 1, box->top(), topEnd),
+        anyInk(ink, box->left(), stemLeft - 1, footStart, box->bottom()),
+        anyInk(ink, stemRight + 1, box->right(), footStart, box->bottom()),
+        anyInk(ink, stemRight + 1, box->right(), box->top(), crownEnd) };
+}
+
+} // namespace
+
+bool settleZeros(LineReading::Line &line, const TextLineFinder::InkMap &ink, bool fontMarksZeros)
+{
+    struct Round
+    {
+        LineReading::Glyph *glyph;
+        Shape shape;
+    };
+    std::vector<Round> round;
+    std::vector<LineReading::Glyph *> atSigns;
+    bool markedZeros = false;
+    int base = -1;
+    for (LineReading::Word &word : line.words) {
+        for (LineReading::Glyph &glyph : word.glyphs) {
+            const bool at = glyph.text == u"@";
+            const bool g = glyph.text == u"G";
+            if (glyph.text != u"0" && glyph.text != u"O" && !at && !g)
+                continue;
+            const Shape shape = shapeOf(glyph, line.box, ink);
+            if (!shape.known)
+                continue;
+            if (g) {
+                // A capital G stands on the baseline (its curve overshoots it by a pixel at most); an at
+                // sign, which the recognizer reads as one, reaches below it with its round bottom (ink
+                // below the baseline that reaches a side is a neighbour's underscore).
+                if (base < 0)
+                    base = baseline(line.box, ink);
+                if (shape.markedMiddle && shape.roundBottom && shape.bottom >= base + kAtSignDescent)
+                    glyph.text = QStringLiteral("@");
+                continue;
+            }
+            if (at) {
+                // An at sign reaches below the baseline; a zero with a mark in its middle stands on it.
+                if (base < 0)
+                    base = baseline(line.box, ink);
+                if (shape.markedMiddle && shape.bottom <= base)
+                    atSigns.push_back(&glyph);
+                continue;
+            }
+            round.push_back(Round { &glyph, shape });
+            markedZeros = markedZeros || shape.markedMiddle;
+        }
+    }
+    for (Round &r : round) {
+        if (r.shape.markedMiddle)
+            r.glyph->text = QStringLiteral("0");
+        else if (markedZeros || fontMarksZeros)
+            r.glyph->text = QStringLiteral("O");
+    }
+    // Some fonts set the at sign on the baseline too; taking one for a slashed zero would break the
+    // e-mail address it stands in. Only a font shown to mark its zeros has them.
+    if (markedZeros || fontMarksZeros) {
+        for (LineReading::Glyph *glyph : atSigns)
+            glyph->text = QStringLiteral("0");
+    }
+    return markedZeros;
+}
+
+void settleStems(LineReading::Line &line, const TextLineFinder::InkMap &ink, bool monospaced)
+{
+    for (LineReading::Word &word : line.words) {
+        for (LineReading::Glyph &glyph : word.glyphs) {
+            const bool k = glyph.text == u"k" || glyph.text == u"K";
+            if (glyph.text != u"L" && glyph.text != u"1" && !(k && monospaced))
+                continue;
+            const Stem stem = stemOf(glyph, line.box, ink);
+            if (!stem.known)
+                continue;
+            if (k) {
+                // The arm of a capital K reaches the top of the glyph, a small k's only the x-height.
+                glyph.text = stem.crownRight ? QStringLiteral("K") : QStringLiteral("k");
+                continue;
+            }
+            // A capital L has nothing left of its stroke; a one stands on a foot reaching both ways or
+            // on none.
+            if (glyph.text == u"L" ? stem.topLeft : stem.footRight && !stem.footLeft)
+                glyph.text = QStringLiteral("l");
+        }
+    }
+}
+
+void settleCase(LineReading::Line &line, const TextLineFinder::InkMap &ink)
+{
+    // Letters that tell the heights apart whatever the recognizer confuses: lowercase letters standing
+    // on the baseline up to the x-height, capitals up to the cap height.
+    static const QString shortLetters = QStringLiteral("aemnr");
+    static const QString capitals = QStringLiteral("ABDEFGHKLMNPRT");
+    static const QString lower = QStringLiteral("cosuvwxz");
+    static const QString upper = QStringLiteral("COSUVWXZ");
+    std::vector<int> xTops;
+    std::vector<int> capTops;
+    std::vector<int> widths;
+    struct Candidate
+    {
+        LineReading::Glyph *glyph;
+        int top;
+        int width;
+        qsizetype letter;
+    };
+    std::vector<Candidate> candidates;
+    for (LineReading::Word &word : line.words) {
+        for (LineReading::Glyph &glyph : word.glyphs) {
+            if (glyph.text.size() != 1)
+                continue;
+            const QChar c = glyph.text[0];
+            const bool isShort = shortLetters.contains(c);
+            const bool isCapital = capitals.contains(c);
+            const qsizetype letter = std::max(lower.indexOf(c), upper.indexOf(c));
+            if (!isShort && !isCapital && letter < 0)
+                continue;
+            const auto box = inkBox(glyph, line.box, ink);
+            if (!box)
+                continue;
+            if (isShort) {
+                xTops.push_back(box->top());
+                widths.push_back(box->width());
+            } else if (isCapital) {
+                capTops.push_back(box->top());
+            } else if (!hasBlankColumn(*box, ink)) {
+                candidates.push_back(Candidate { &glyph, box->top(), box->width(), letter });
+            }
+        }
+    }
+    if (int(xTops.size()) < kMinReferences || int(capTops.size()) < kMinReferences || candidates.empty())
+        return;
+    const auto median = [](std::vector<int> values) {
+        std::nth_element(values.begin(), values.begin() + std::ptrdiff_t(values.size() / 2), values.end());
+        return values[values.size() / 2];
+    };
+    const int xTop = median(xTops);
+    const int capTop = median(capTops);
+    const int gap = xTop - capTop;
+    if (gap < kMinHeightGap)
+        return;
+    const int width = median(widths);
+    for (const Candidate &candidate : candidates) {
+        // Ink wider than a letter holds a neighbour's too.
+        if (candidate.width > kMaxLetterWidth * width)
+            continue;
+        // Clearly nearer one height than the other.
+        if (std::abs(candidate.top - capTop) * 3 <= gap)
+            candidate.glyph->text = QString(upper[candidate.letter]);
+        else if (std::abs(candidate.top - xTop) * 3 <= gap)
+            candidate.glyph->text = QString(lower[candidate.letter]);
+    }
+}
+
+} // namespace GlyphShapes

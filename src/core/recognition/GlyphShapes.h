@@ -1,0 +1,33 @@
+#pragma once
+
+#include "recognition/LineReading.h"
+#include "recognition/TextLineFinder.h"
+
+// Second looks at glyphs the recognizer confuses, settled by their ink. Monospaced fonts mark the zero
+// with a dot or a slash through its middle to tell it from the capital O, whose middle is empty; the
+// recognizer still reads one for the other, and a slashed zero for an at sign.
+namespace GlyphShapes {
+
+// Glyphs read as a capital O with ink in the middle of their counter become zeros; glyphs read as a
+// capital G that reach two rows or more below the baseline with a round bottom and ink in their middle
+// are at signs. Where another zero of the line shows the font's mark, or `fontMarksZeros` says the font
+// marks its zeros, glyphs read as a zero with an empty middle become capital Os, and glyphs read as an
+// at sign with a marked middle that stand on the baseline instead of reaching below it become zeros. A
+// glyph whose ink runs on into a neighbour's is left as read. Glyph boxes must already lie on their ink
+// (LineReading::fitGlyphsToInk). Returns whether a glyph read as a zero or an O shows the mark.
+bool settleZeros(LineReading::Line &line, const TextLineFinder::InkMap &ink, bool fontMarksZeros = false);
+
+// Glyphs read as a capital L with ink left of their upright stroke at the top (the serif of an l), and
+// glyphs read as a one whose foot reaches only to the right of the stroke (the tail of an l), become
+// lowercase ls. On a monospaced line, whose letters are drawn large enough for their cell, a k or K takes
+// the case its arm shows: a capital's reaches the very top of the glyph, a small letter's only the
+// x-height.
+void settleStems(LineReading::Line &line, const TextLineFinder::InkMap &ink, bool monospaced = false);
+
+// Letters whose small and capital forms differ only in height (c, o, s, u, v, w, x, z) take the case whose
+// height their ink clearly reaches, measured against the x-height and the cap height that letters of
+// the line without such a twin show (at least two of each). Ink wider than a letter, or with a blank
+// column inside, holds more than the one letter and is left as read.
+void settleCase(LineReading::Line &line, const TextLineFinder::InkMap &ink);
+
+} // namespace GlyphShapes

@@ -1,0 +1,116 @@
+#include "recognition/TesseractEnginePool.h"
+
+#include <tuple>
+
+#include <QtGlobal>
+
+#include <tesseract/baseapi.h>
+
+namespace {
+
+std::unique_ptr<tesseract::TessBaseAPI> loadEngine(
+    const std::string &dataPath, const TesseractEnginePool::Kind &kind)
+{
+    auto engine = std::make_unique<tesseract::TessBaseAPI>();
+    std::vector<std::string> names { "debug_file" };
+#ifdef Q_OS_WIN
+    std::vector<std::string> values { "NUL" };
+#else
+    std::vector<std::string> values { "/dev/null" };
+#endif
+    // Without language correction the LSTM decoder runs without its dictionary; Tesseract honours this
+    // only at initialisation.
+    if (!kind.languageCorrection) {
+        for (const char *name : { "lstm_use_matrix", "load_system_dawg", "load_freq_dawg" }) {
+            names.emplace_back(name);
+            values.emplace_back("0");
+        }
+    }
+    if (engine->Init(dataPath.c_str(), kind.languages.c_str(), tesseract::OEM_LSTM_ONLY, nullptr, 0, &names,
+            &values, false)
+        != 0)
+        return nullptr;
+    // Scored alternatives for every symbol, which form a line's further candidate readings.
+    engine->SetVariable("lstm_choice_mode", "2");
+    // Every line image arrives as dark ink on white, so Tesseract's second, inverted reading of a
+    // line it read with little confidence is wasted work (a tenth or more of the time).
+    engine->SetVariable("tessedit_do_invert", "0");
+    return engine;
+}
+
+} // namespace
+
+bool TesseractEnginePool::Kind::operator<(const Kind &other) const
+{
+    return std::tie(languages, languageCorrection) < std::tie(other.languages, other.languageCorrection);
+}
+
+TesseractEnginePool::Lease::Lease(TesseractEnginePool *pool, Kind kind, std::unique_ptr<Engine> engine)
+    : m_pool(pool)
+    , m_kind(std::move(kind))
+    , m_engine(std::move(engine))
+{ }
+
+TesseractEnginePool::Lease::Lease(Lease &&other) noexcept = default;
+
+TesseractEnginePool::Lease &TesseractEnginePool::Lease::operator=(Lease &&other) noexcept
+{
+    if (this != &other) {
+        giveBack();
+        m_pool = other.m_pool;
+        m_kind = std::move(other.m_kind);
+        m_engine = std::move(other.m_engine);
+    }
+    return *this;
+}
+
+TesseractEnginePool::Lease::~Lease()
+{
+    giveBack();
+}
+
+void TesseractEnginePool::Lease::giveBack()
+{
+    if (m_engine)
+        m_pool->giveBack(m_kind, std::move(m_engine));
+}
+
+TesseractEnginePool::TesseractEnginePool(std::string dataPath)
+    : m_dataPath(std::move(dataPath))
+{ }
+
+TesseractEnginePool::~TesseractEnginePool() = default;
+
+TesseractEnginePool::Lease TesseractEnginePool::acquire(const Kind &kind)
+{
+    std::unique_lock lock(m_mutex);
+    Engines &engines = m_kinds[kind];
+    m_changed.wait(
+        lock, [&] { return engines.failed || !engines.idle.empty() || engines.count < kind.limit; });
+    if (engines.failed)
+        return {};
+    if (!engines.idle.empty()) {
+        auto engine = std::move(engines.idle.back());
+        engines.idle.pop_back();
+        return Lease(this, kind, std::move(engine));
+    }
+    ++engines.count;
+    lock.unlock();
+    auto engine = loadEngine(m_dataPath, kind);
+    if (engine)
+        return Lease(this, kind, std::move(engine));
+    lock.lock();
+    --engines.count;
+    engines.failed = true;
+    m_changed.notify_all();
+    return {};
+}
+
+void TesseractEnginePool::giveBack(const Kind &kind, std::unique_ptr<Engine> engine)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_kinds[kind].idle.push_back(std::move(engine));
+    }
+    m_changed.notify_all();
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <memory>
+
+#include <QString>
+#include <QStringList>
+
+#include "recognition/TextRecognizer.h"
+
+// Text recognition with Tesseract's LSTM models. Lines are found from the ink first and each is read on
+// its own, in parallel, by engines that are loaded once and reused. Simplified Chinese with English reads
+// every line; lines that show kana or hangul, and Chinese lines read with little confidence, are read
+// again with Japanese, Korean or Traditional Chinese, keeping the better reading. Language packs that are
+// not installed are skipped.
+//
+// Tesseract runs OpenMP inside: a process that uses this class must start with OMP_THREAD_LIMIT=1 in its
+// environment (see ensureSingleThreadedOpenMP).
+class TesseractTextRecognizer : public TextRecognizer
+{
+public:
+    // Language packs from $TESSDATA_PREFIX, else from the usual system places.
+    TesseractTextRecognizer();
+    explicit TesseractTextRecognizer(const QString &dataPath);
+    ~TesseractTextRecognizer() override;
+
+    TesseractTextRecognizer(const TesseractTextRecognizer &) = delete;
+    TesseractTextRecognizer &operator=(const TesseractTextRecognizer &) = delete;
+
+    RecognitionResult<std::vector<TextObservation>> recognizeText(
+        const QImage &image, bool languageCorrection) const override;
+
+    // The Tesseract language codes found installed, in the order of the recognition languages.
+    QStringList installedLanguages() const;
+
+    // The tessdata directory used when none is given.
+    static QString defaultDataPath();
+
+private:
+    class Engines;
+    std::unique_ptr<Engines> m_engines;
+};

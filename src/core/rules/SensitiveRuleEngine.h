@@ -1,0 +1,88 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include <QHash>
+#include <QString>
+#include <QStringView>
+
+#include "model/Models.h"
+#include "text/Regex.h"
+#include "text/Text.h"
+
+// One match of a rule in a searched text: the rule, the range it covers (character boundaries, UTF-16
+// offsets into the very string that was searched) and the text of that range.
+struct RuleMatch
+{
+    RedactRule rule;
+    TextRange range;
+    QString matchedString;
+};
+
+// Finds sensitive text in one string: the built-in rules with their validators, the two heuristic
+// layers (secret-looking key-value assignments, long random tokens), name tagging, and the synthetic
+// replacement texts. Created once and immutable afterwards, so it may be used from any thread.
+class SensitiveRuleEngine
+{
+public:
+    static const SensitiveRuleEngine &shared();
+
+    SensitiveRuleEngine(const SensitiveRuleEngine &) = delete;
+    SensitiveRuleEngine &operator=(const SensitiveRuleEngine &) = delete;
+
+    // All surviving matches of the text, in collection order (rules in registration order, then the
+    // contextual layer, then the high-entropy layer), no two overlapping.
+    std::vector<RuleMatch> findMatches(
+        const QString &text, const AllowedCategories &allowedCategories, bool includeHeuristicLayers) const;
+
+    // The built-in rules in registration order.
+    const std::vector<RedactRule> &rules() const { return m_rules; }
+
+    // --- Validators and digit repair -------------------------------------------------------------
+    static QString normalizeOCRDigits(QStringView text);
+    static bool luhnCheck(const QString &text);
+    static bool isPaymentCardPAN(const QString &text);
+    static bool isValidIBAN(const QString &text);
+    static bool isPlausibleBankAccount(const QString &text);
+    static bool isPlausibleE164(const QString &text);
+    static bool validateChineseIDCard(const QString &text);
+    static bool isPlausibleUSSSN(const QString &text);
+    static bool isPlausibleLabeledID(const QString &text);
+    static bool isPlausibleEmail(const QString &text);
+    // The four checks that live inside the rule table.
+    static bool isPlausibleBearerToken(const QString &token);
+    static bool isPlausibleConnectionString(const QString &text);
+    static bool isPlausibleMainlandMobile(const QString &text);
+    static bool isPlausibleHostname(const QString &text);
+
+    // --- Names and synthetic texts ---------------------------------------------------------------
+    // Person and organisation names found by the name tagger, in tagger order; tokens that overlap one
+    // of `existingRanges` are skipped.
+    static std::vector<RuleMatch> findNLPMatches(const QString &text,
+        const std::vector<TextRange> &existingRanges, const AllowedCategories &allowedCategories);
+    // The replacement text that the synthetic mask style draws over a match of `ruleId`.
+    static QString generateSynthetic(
+        const QString &text, const QString &ruleId, bool preserveOriginalFragments);
+
+    // Shannon entropy in bits per character (characters are grapheme clusters).
+    static double calculateShannonEntropy(const QString &text);
+
+private:
+    SensitiveRuleEngine();
+
+    // The host test of the connection-string check; compiled once, together with the rule table.
+    static const std::optional<Regex> &connectionHostRegex();
+
+    void registerBuiltinRules();
+    std::vector<RuleMatch> detectContextualKeyValues(const QString &text) const;
+    std::vector<RuleMatch> detectHighEntropyStrings(
+        const QString &text, const std::vector<TextRange> &existingRanges) const;
+    static std::vector<RuleMatch> mergeOverlappingResults(std::vector<RuleMatch> candidates);
+
+    std::vector<RedactRule> m_rules;
+    QHash<QString, Regex> m_compiledRegexes; // by rule id; a rule whose pattern failed to compile has none
+    Regex m_contextualRegex;
+    Regex m_entropyTokenRegex;
+    std::vector<QString> m_sensitiveKeywords;
+};

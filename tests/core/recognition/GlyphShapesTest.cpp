@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+
+#include "recognition/GlyphShapes.h"
+
+namespace {
+
+using LineReading::Glyph;
+using LineReading::Line;
+using LineReading::Word;
+
+constexpr int kTop = 20;
+constexpr int kBaseline = 39; // last row of a glyph standing on the line
+constexpr int kCell = 16;
+constexpr int kXTop = 27; // first row of a small letter
+
+// A line of dark glyphs on a white page, one cell of kCell pixels each, drawn from `shapes`: 'O' a ring,
+// '0' a ring with a dot in its middle, '@' a ring with a dot and a round bottom two rows below the
+// baseline, 'H' a plain letter, 'L' a capital L, 'l' a stroke with a serif left at its top and a tail
+// right at its foot, '1' a stroke with a flag left at its top and a foot both ways, 'K' and 'k' a stroke
+// with arms reaching the top and reaching the x-height, 'n' a letter up to the x-height, 'v' and 'V' a
+// cup up to the x-height and up to the top. `reading` is what the recognizer reported for each cell.
+struct Page
+{
+    QImage image;
+    Line line;
+};
+
+Page page(const QString &shapes, const QString &reading)
+{
+    Page result { QImage(kCell * int(shapes.size()) + 40, 80, QImage::Format_Grayscale8), {} };
+    result.image.fill(255);
+    QPainter painter(&result.image);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    result.line.box = QRectF(20, kTop - 2, kCell * shapes.size(), kBaseline - kTop + 6);
+    result.line.words.push_back(Word { {}, 90 });
+    for (qsizetype i = 0; i < shapes.size(); ++i) {
+        const int left = 20 + int(i) * kCell + 3;
+        const int bottom = shapes[i] == u'@' ? kBaseline + 2 : kBaseline;
+        const QRect glyph(left, kTop, 10, bottom - kTop + 1);
+        const int stem = glyph.left() + 4;
+        if (shapes[i] == u'L') {
+            painter.drawRect(glyph.left(), glyph.top(), 2, glyph.height());
+            painter.drawRect(glyph.left(), glyph.bottom() - 1, glyph.width(), 2);
+        } else if (shapes[i] == u'l' || shapes[i] == u'1') {
+            painter.drawRect(stem, glyph.top(), 2, glyph.height());
+            painter.drawRect(glyph.left(), glyph.top() + (shapes[i] == u'1' ? 3 : 0), 4, 2);
+            painter.drawRect(shapes[i] == u'1' ? glyph.left() : stem, glyph.bottom() - 1,
+                shapes[i] == u'1' ? glyph.width() : 6, 2);
+        } else if (shapes[i] == u'K' || shapes[i] == u'k') {
+            painter.drawRect(glyph.left(), glyph.top(), 2, glyph.height());
+            painter.drawRect(glyph.left() + 2, glyph.center().y(), 4, 2);
+            painter.drawRect(glyph.right() - 3, shapes[i] == u'K' ? glyph.top() : kXTop, 4, 3);
+            painter.drawRect(glyph.right() - 3, glyph.bottom() - 2, 4, 3);
+        } else if (shapes[i] == u'n') {
+            painter.drawRect(glyph.left(), kXTop, 2, kBaseline - kXTop + 1);
+            painter.drawRect(glyph.right() - 1, kXTop, 2, kBaseline - kXTop + 1);
+            painter.drawRect(glyph.left(), kXTop, glyph.width(), 2);
+        } else if (shapes[i] == u'v' || shapes[i] == u'V') {
+            const int top = shapes[i] == u'v' ? kXTop : kTop;
+            painter.drawRect(glyph.left(), top, 2, kBaseline - top + 1);
+            painter.drawRect(glyph.right() - 1, top, 2, kBaseline - top + 1);
+            painter.drawRect(glyph.left(), kBaseline - 1, glyph.width(), 2);
+        } else if (shapes[i] == u'H') {
+            painter.drawRect(glyph.left(), glyph.top(), 2, glyph.height());
+            painter.drawRect(glyph.right() - 1, glyph.top(), 2, glyph.height());
+            painter.drawRect(glyph.left(), glyph.center().y(), glyph.width(), 2);
+        } else {
+            painter.drawRect(glyph.left(), glyph.top(), glyph.width(), 2);
+            painter.drawRect(glyph.left(), glyph.bottom() - 1, glyph.width(), 2);
+            painter.drawRect(glyph.left(), glyph.top(), 2, glyph.height());
+            painter.drawRect(glyph.right() - 1, glyph.top(), 2, glyph.height());
+            if (shapes[i] != u'O')
+                painter.drawRect(glyph.center().x() - 1, glyph.center().y() - 1, 3, 3);
+            if (shapes[i] == u'@') {
+                painter.fillRect(glyph.left(), glyph.bottom(), 1, 1, Qt::white);
+                painter.fillRect(glyph.right(), glyph.bottom(), 1, 1, Qt::white);
+            }
+        }
+        result.line.words.back().glyphs.push_back(
+            Glyph { QString(reading[i]), QRectF(glyph.left() - 2, kTop, glyph.width() + 4, 20), {} });
+    }
+    return result;
+}
+
+struct ZeroCase
+{
+    const char *name;
+    const char16_t *shapes;
+    const char16_t *reading;
+    const char16_t *expected;
+    int shiftedBox = -1; // a glyph whose box the recognizer put over two glyphs
+    bool fontMarksZeros = false; // other lines of the image show the font's marked zeros
+};
+
+void PrintTo(const ZeroCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class Zeros : public ::testing::TestWithParam<ZeroCase>
+{
+};
+
+TEST_P(Zeros, AreSettledByTheMiddleOfTheirInk)
+{
+    const ZeroCase &c = GetParam();
+    Page p = page(QString::fromUtf16(c.shapes), QString::fromUtf16(c.reading));
+    if (c.shiftedBox >= 0)
+        p.line.words.front().glyphs[std::size_t(c.shiftedBox)].box.translate(kCell / 2 + 2, 0);
+    GlyphShapes::settleZeros(p.line, TextLineFinder::InkMap(p.image), c.fontMarksZeros);
+    EXPECT_EQ(p.line.plainText(), QString::fromUtf16(c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(GlyphShapes, Zeros,
+    ::testing::Values(ZeroCase { "capitalOWithAMarkedMiddle", u"H0H", u"HOH", u"H0H" },
+        ZeroCase { "plainZeroBesideAMarkedOne", u"HOH0", u"H0H0", u"HOH0" },
+        ZeroCase { "plainZeroWithoutAMarkedOne", u"HOHH", u"H0HH", u"H0HH" },
+        ZeroCase { "plainZeroInAFontThatMarksZeros", u"HOHH", u"H0HH", u"HOHH", -1, true },
+        ZeroCase { "atSignOnTheBaselineBesideAMarkedZero", u"H0H0", u"H0H@", u"H0H0" },
+        ZeroCase { "atSignOnTheBaselineInAFontThatMarksZeros", u"HH0H", u"HH@H", u"HH0H", -1, true },
+        ZeroCase { "atSignOnTheBaselineWithoutAMarkedZero", u"HH0H", u"HH@H", u"HH@H" },
+        ZeroCase { "atSignBelowTheBaseline", u"HH@H", u"HH@H", u"HH@H" },
+        ZeroCase { "atSignReadAsCapitalG", u"HH@H", u"HHGH", u"HH@H" },
+        ZeroCase { "capitalGOnTheBaseline", u"HH0H", u"HHGH", u"HHGH" },
+        ZeroCase { "boxOverTwoGlyphs", u"HOO", u"H00", u"H00", 1 }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+struct StemCase
+{
+    const char *name;
+    const char16_t *shapes;
+    const char16_t *reading;
+    const char16_t *expected;
+    bool monospaced = false;
+};
+
+void PrintTo(const StemCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class Stems : public ::testing::TestWithParam<StemCase>
+{
+};
+
+TEST_P(Stems, AreSettledByTheInkBesideThem)
+{
+    const StemCase &c = GetParam();
+    Page p = page(QString::fromUtf16(c.shapes), QString::fromUtf16(c.reading));
+    GlyphShapes::settleStems(p.line, TextLineFinder::InkMap(p.image), c.monospaced);
+    EXPECT_EQ(p.line.plainText(), QString::fromUtf16(c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(GlyphShapes, Stems,
+    ::testing::Values(StemCase { "serifedStrokeReadAsCapitalL", u"HlH", u"HLH", u"HlH" },
+        StemCase { "capitalLStays", u"HLH", u"HLH", u"HLH" },
+        StemCase { "tailedStrokeReadAsOne", u"Hl", u"H1", u"Hl" },
+        StemCase { "oneOnAFootBothWaysStays", u"H1", u"H1", u"H1" },
+        StemCase { "smallKReadAsCapital", u"HkH", u"HKH", u"HkH", true },
+        StemCase { "capitalKReadAsSmall", u"HKH", u"HkH", u"HKH", true },
+        StemCase { "kLeftAsReadOnAProportionalLine", u"HkH", u"HKH", u"HKH" }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+class Case : public ::testing::TestWithParam<StemCase>
+{
+};
+
+TEST_P(Case, IsSettledByTheHeightOfTheInk)
+{
+    const StemCase &c = GetParam();
+    Page p = page(QString::fromUtf16(c.shapes), QString::fromUtf16(c.reading));
+    GlyphShapes::settleCase(p.line, TextLineFinder::InkMap(p.image));
+    EXPECT_EQ(p.line.plainText(), QString::fromUtf16(c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(GlyphShapes, Case,
+    ::testing::Values(StemCase { "smallLetterReadAsCapital", u"HHnnv", u"HHnnV", u"HHnnv" },
+        StemCase { "capitalReadAsSmall", u"HHnnV", u"HHnnv", u"HHnnV" },
+        StemCase { "tooFewHeightsToCompare", u"Hnv", u"HnV", u"HnV" }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace

@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include <QPainter>
+
+#include "recognition/TextLineFinder.h"
+
+namespace {
+
+using TextLineFinder::Region;
+
+// Text stand-ins that do not depend on fonts: a word is a row of letters 5 px wide and 3 px apart,
+// standing on one baseline, tall ones (`height`) and short ones (two thirds of it) in turn.
+class Page
+{
+public:
+    Page(int width, int height, QColor background)
+        : m_image(width, height, QImage::Format_Grayscale8)
+    {
+        m_image.fill(background);
+    }
+
+    // Returns the right edge of the word.
+    void word(int x, int y, int letters, QColor ink = Qt::black, int height = 12)
+    {
+        QPainter painter(&m_image);
+        const int shortHeight = height * 2 / 3;
+        for (int i = 0; i < letters; ++i) {
+            if (i % 2 == 0)
+                painter.fillRect(x + 8 * i, y, 5, height, ink);
+            else
+                painter.fillRect(x + 8 * i, y + height - shortHeight, 5, shortHeight, ink);
+        }
+    }
+
+    void rect(const QRect &r, QColor colour)
+    {
+        QPainter painter(&m_image);
+        painter.fillRect(r, colour);
+    }
+
+    void frame(const QRect &r, QColor colour)
+    {
+        QPainter painter(&m_image);
+        painter.setPen(colour);
+        painter.drawRect(r);
+    }
+
+    const QImage &image() const { return m_image; }
+    QImage &image() { return m_image; }
+
+private:
+    QImage m_image;
+};
+
+std::vector<QRect> boxes(const std::vector<Region> &regions)
+{
+    std::vector<QRect> result;
+    for (const Region &region : regions)
+        result.push_back(region.box);
+    return result;
+}
+
+TEST(TextLineFinder, FindsEachLineTopToBottomWithItsTightBox)
+{
+    Page page(300, 100, Qt::white);
+    page.word(10, 10, 5);
+    page.word(60, 10, 3); // a normal word gap: same line
+    page.word(10, 40, 8);
+    page.word(10, 70, 2);
+    const auto regions = TextLineFinder::findRegions(TextLineFinder::InkMap(page.image()));
+    EXPECT_EQ(boxes(regions),
+        (std::vector<QRect> { QRect(10, 10, 71, 12), QRect(10, 40, 61, 12), QRect(10, 70, 13, 12) }));
+    for (const Region &region : regions) {
+        EXPECT_EQ(region.background, 255);
+        EXPECT_FALSE(region.lightOnDark);
+        EXPECT_FALSE(region.isBlock);
+    }
+}
+
+TEST(TextLineFinder, LightTextOnADarkBackground)
+{
+    Page page(200, 40, QColor(30, 30, 30));
+    page.word(10, 10, 6, QColor(212, 212, 212));
+    const auto regions = TextLineFinder::findRegions(TextLineFinder::InkMap(page.image()));
+    ASSERT_EQ(regions.size(), 1u);
+    EXPECT_EQ(regions[0].background, 30);
+    EXPECT_TRUE(regions[0].lightOnDark);
+}
+
+TEST(TextLineFinder, AWideBlankRunSplitsABandIntoTwoLines)
+{
+    Page page(400, 40, Qt::white);
+    page.word(10, 10, 5);
+    page.word(200, 10, 5); // far more than two line heights away
+    EXPECT_EQ(boxes(TextLineFinder::findRegions(TextLineFinder::InkMap(page.image()))),
+        (std::vector<QRect> { QRect(10, 10, 37, 12), QRect(200, 10, 37, 12) }));
+}
+
+TEST(TextLineFinder, SideBySideColumnsWhoseLinesDoNotLineUp)
+{
+    // No blank row crosses the page: the left column's lines sit between the right column's.
+    Page page(400, 120, Qt::white);
+    for (int y = 10; y < 100; y += 20) {
+        page.word(10, y, 10);
+        page.word(250, y + 10, 10);
+    }
+    const auto regions = TextLineFinder::findRegions(TextLineFinder::InkMap(page.image()));
+    ASSERT_EQ(regions.size(), 10u);
+    for (const Region &region : regions) {
+        EXPECT_EQ(region.box.height(), 12);
+        EXPECT_EQ(region.box.width(), 77);
+        EXPECT_FALSE(region.isBlock);
+    }
+}
+
+TEST(TextLineFinder, AFrameAroundAFieldIsNotPartOfItsText)
+{
+    Page page(300, 80, Qt::white);
+    page.word(10, 30, 4); // the label
+    page.frame(QRect(80, 20, 200, 32), QColor(120, 120, 120));
+    page.word(90, 30, 6); // the value inside the field
+    EXPECT_EQ(boxes(TextLineFinder::findRegions(TextLineFinder::InkMap(page.image()))),
+        (std::vector<QRect> { QRect(10, 30, 29, 12), QRect(90, 30, 45, 12) }));
+}
+
+TEST(TextLineFinder, RulesAndSpecksAreNoText)
+{
+    Page page(300, 80, Qt::white);
+    page.rect(QRect(0, 40, 300, 1), Qt::black);
+    page.rect(QRect(150, 60, 2, 2), Qt::black);
+    page.word(10, 10, 3);
+    EXPECT_EQ(boxes(TextLineFinder::findRegions(TextLineFinder::InkMap(page.image()))),
+        (std::vector<QRect> { QRect(10, 10, 21, 12) }));
+}
+
+TEST(TextLineFinder, TextInsideABubbleOfAnotherColourIsReadAgainstTheBubble)
+{
+    Page page(300, 100, Qt::white);
+    page.rect(QRect(20, 10, 200, 60), QColor(10, 100, 220));
+    page.word(30, 20, 8, Qt::white);
+    page.word(30, 44, 5, Qt::white);
+    const auto regions = TextLineFinder::findRegions(TextLineFinder::InkMap(page.image()));
+    ASSERT_EQ(boxes(regions), (std::vector<QRect> { QRect(30, 20, 61, 12), QRect(30, 44, 37, 12) }));
+    EXPECT_TRUE(regions[0].lightOnDark);
+}
+
+TEST(TextLineFinder, AvatarsAndButtonsAreBackgroundNotText)
+{
+    Page page(400, 120, Qt::white);
+    {
+        QPainter painter(&page.image());
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setBrush(QColor(70, 130, 200));
+        painter.setPen(Qt::NoPen);
+        painter.drawEllipse(QRect(10, 20, 36, 36));
+    }
+    page.word(56, 20, 6);
+    page.word(56, 40, 9);
+    page.rect(QRect(250, 20, 100, 30), QColor(60, 160, 90));
+    page.word(270, 29, 5, Qt::white);
+    EXPECT_EQ(boxes(TextLineFinder::findRegions(TextLineFinder::InkMap(page.image()))),
+        (std::vector<QRect> { QRect(56, 20, 45, 12), QRect(270, 29, 37, 12), QRect(56, 40, 69, 12) }));
+}
+
+TEST(TextLineFinder, LinesThatTouchFormABlock)
+{
+    Page page(300, 200, Qt::white);
+    for (int y = 10; y < 100; y += 20)
+        page.word(10, y, 10);
+    page.word(10, 120, 10, Qt::black, 40); // three lines' height with no blank row inside
+    const auto regions = TextLineFinder::findRegions(TextLineFinder::InkMap(page.image()));
+    ASSERT_EQ(regions.size(), 6u);
+    EXPECT_TRUE(regions.back().isBlock);
+    EXPECT_FALSE(regions.front().isBlock);
+}
+
+TEST(TextLineFinder, ABlankImageHasNoLines)
+{
+    EXPECT_TRUE(
+        TextLineFinder::findRegions(TextLineFinder::InkMap(Page(100, 50, Qt::white).image())).empty());
+}
+
+TEST(TextLineFinder, AnImageInAnotherFormatIsReadAsItsGreyLevels)
+{
+    Page page(200, 60, Qt::white);
+    page.word(10, 20, 6);
+    const std::vector<Region> fromGrey = TextLineFinder::findRegions(TextLineFinder::InkMap(page.image()));
+    for (const QImage::Format format : { QImage::Format_RGB32, QImage::Format_Mono }) {
+        const QImage other = page.image().convertToFormat(format);
+        EXPECT_EQ(boxes(TextLineFinder::findRegions(TextLineFinder::InkMap(other))), boxes(fromGrey))
+            << int(format);
+    }
+}
+
+TEST(InkProfile, GivesTheInkRowsOfEachColumn)
+{
+    Page page(50, 30, Qt::white);
+    page.rect(QRect(12, 14, 2, 3), Qt::black);
+    const auto ink = TextLineFinder::inkProfile(TextLineFinder::InkMap(page.image()), QRect(10, 10, 10, 10));
+    EXPECT_EQ(ink.left, 10);
+    EXPECT_EQ(ink.height, 10);
+    ASSERT_EQ(ink.columns.size(), 10u);
+    EXPECT_EQ(ink.at(11).top, -1);
+    EXPECT_EQ(ink.at(12).top, 4);
+    EXPECT_EQ(ink.at(12).bottom, 6);
+    EXPECT_EQ(ink.at(100).top, -1);
+}
+
+TEST(InkFringe, GrowsALineOverItsFaintEdgeColumnsButNoFurther)
+{
+    Page page(60, 30, Qt::white);
+    page.rect(QRect(20, 10, 10, 8), Qt::black);
+    page.rect(QRect(19, 12, 1, 2), QColor(232, 232, 232)); // faint fringe on the left
+    page.rect(QRect(30, 12, 2, 2), QColor(240, 240, 240)); // two faint columns on the right
+    page.rect(QRect(32, 12, 1, 2), QColor(250, 250, 250)); // too faint to count
+    page.rect(QRect(10, 12, 1, 2), QColor(200, 200, 200)); // a mark a blank column apart
+    const TextLineFinder::InkMap ink(page.image());
+    EXPECT_EQ(TextLineFinder::withFringe(ink, QRect(20, 10, 10, 8), 255), QRect(19, 10, 13, 8));
+    EXPECT_EQ(TextLineFinder::withFringe(ink, QRect(20, 10, 10, 8), 255, 1), QRect(19, 10, 12, 8));
+    EXPECT_EQ(TextLineFinder::withFringe(ink, QRect(2, 10, 7, 8), 255), QRect(2, 10, 7, 8));
+}
+
+} // namespace
