@@ -1,0 +1,62 @@
+#include "state/ImageFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace ImageFile {
+
+std::optional<QByteArray> readRegularFile(const QString &path, qint64 limit)
+{
+    if (path.isEmpty())
+        return std::nullopt;
+    QFile file;
+#ifdef Q_OS_UNIX
+    // Opened without blocking and checked on the open descriptor, so that a FIFO swapped in after any
+    // earlier look can neither block the open nor be read.
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
+        return std::nullopt;
+    struct stat status;
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size > limit) {
+        ::close(descriptor);
+        return std::nullopt;
+    }
+    if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(descriptor);
+        return std::nullopt;
+    }
+#else
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() > limit)
+        return std::nullopt;
+    file.setFileName(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+#endif
+    // The file may have grown since it was looked at: never read past the limit.
+    QByteArray bytes = file.read(limit + 1);
+    if (bytes.size() > limit || file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return bytes;
+}
+
+std::optional<SourceImage> load(const QUrl &url)
+{
+    if (!url.isLocalFile())
+        return std::nullopt;
+    const std::optional<QByteArray> bytes = readRegularFile(url.toLocalFile());
+    if (!bytes)
+        return std::nullopt;
+    SourceImage image = SourceImage::fromData(*bytes);
+    if (image.isEmpty())
+        return std::nullopt;
+    return image;
+}
+
+} // namespace ImageFile

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QFuture>
+#include <QImage>
+
+#include "model/Models.h"
+#include "recognition/RecognitionResult.h"
+
+// The recognition of one pixel image as the view model needs it: text lines and barcodes, finished
+// (or failed) on background threads. The application uses the core's service; tests finish or fail a
+// recognition when they choose.
+class SceneRecognizer
+{
+public:
+    virtual ~SceneRecognizer() = default;
+    virtual QFuture<RecognitionResult<VisionScene>> recognizeScene(const QImage &image) = 0;
+
+    // The platform's recognition (OCRService::shared()).
+    static SceneRecognizer &platform();
+};
