@@ -1,0 +1,66 @@
+#include <cstdio>
+#include <cstdlib>
+
+#include <QApplication>
+
+#include "recognition/OpenMPEnvironment.h"
+#include "shell/PlainWindow.h"
+#include "shell/WidgetDialogs.h"
+#include "state/AppViewModel.h"
+#include "state/L10n.h"
+#include "state/LocalizationStore.h"
+
+namespace {
+
+// Without a display Qt would stop with a page of advice and a core dump; say it in one line instead.
+bool displayLooksAvailable()
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        return true;
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+#else
+    return true;
+#endif
+}
+
+void stopWithoutDisplay()
+{
+    std::fputs(
+        "veilmark: no display to show the window on (set DISPLAY, or run it under xvfb-run)\n", stderr);
+    std::exit(1);
+}
+
+// Until the application object stands, a platform that cannot start (a display that does not answer)
+// ends in one line and a non-zero exit, not in Qt's fatal stop.
+void startupMessages(QtMsgType type, const QMessageLogContext &, const QString &)
+{
+    if (type == QtFatalMsg)
+        stopWithoutDisplay();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // Tesseract's OpenMP reads its thread limit when it loads; this re-executes with it set when needed.
+    ensureSingleThreadedOpenMP(argc, argv);
+    if (!displayLooksAvailable())
+        stopWithoutDisplay();
+
+    const QtMessageHandler previous = qInstallMessageHandler(startupMessages);
+    QApplication app(argc, argv);
+    qInstallMessageHandler(previous);
+    QApplication::setApplicationName(QStringLiteral("veilmark"));
+    QApplication::setOrganizationName(QStringLiteral("Veilmark"));
+    QApplication::setApplicationDisplayName(L10n::tr(QStringLiteral("app.name")));
+
+    LocalizationStore &localization = LocalizationStore::shared();
+    AppViewModel model;
+    PlainWindow window(model);
+    WidgetDialogs dialogs(&window);
+    model.setDialogs(&dialogs);
+    LocalizationStore::apply(localization.appearance());
+    window.show();
+    return app.exec();
+}
