@@ -1,0 +1,38 @@
+#pragma once
+
+#include "kit/Theme.h"
+
+#include <QColor>
+#include <QImage>
+#include <QPainterPath>
+#include <QPointF>
+
+class QPainter;
+
+// Translucent materials: the frosted backgrounds of floating bars, progress boxes and hints. The
+// desktop cannot blur what lies behind a widget, so a material is a fill of the window's tone that
+// lets a little of the content through; thinner materials let more through.
+namespace Materials {
+
+enum class Material { ultraThin, thin, regular, thick, ultraThick };
+
+QColor fill(Material material, Theme::Appearance appearance);
+// The fill in the appearance in force now.
+QColor fill(Material material);
+void paint(QPainter &painter, const QPainterPath &shape, Material material, Theme::Appearance appearance);
+
+} // namespace Materials
+
+// Drop shadows of shapes, as the interface gives them: a colour (with its opacity), a blur radius and
+// an offset. The blur reaches about `radius` beyond the shape's edge.
+namespace Shadows {
+
+// The shadow of `shape` (before its offset) blurred into an image at `devicePixelRatio`; `origin`
+// receives where the image's top-left corner lies in the shape's coordinates.
+QImage render(
+    const QPainterPath &shape, const QColor &color, qreal radius, qreal devicePixelRatio, QPointF *origin);
+// Paints the shadow of `shape`, moved by `offset`, under whatever is drawn next.
+void paint(
+    QPainter &painter, const QPainterPath &shape, const QColor &color, qreal radius, QPointF offset = {});
+
+} // namespace Shadows
