@@ -151,4 +151,16 @@ void paint(QPainter &painter, const QPainterPath &shape, const QColor &color, qr
     painter.drawImage(origin + offset, shadow);
 }
 
+Style emptyTile(Theme::Appearance appearance)
+{
+    return { Theme::withOpacity(
+                 Theme::color(Theme::Color::shadow, appearance), Theme::Opacity::emptyTileShadow),
+        8, { 0, 3 } };
+}
+
+void paint(QPainter &painter, const QPainterPath &shape, const Style &style)
+{
+    paint(painter, shape, style.color, style.radius, style.offset);
+}
+
 } // namespace Shadows

@@ -35,4 +35,30 @@ QImage render(
 void paint(
     QPainter &painter, const QPainterPath &shape, const QColor &color, qreal radius, QPointF offset = {});
 
+// The shadows the interface gives its floating pieces.
+struct Style
+{
+    QColor color;
+    qreal radius;
+    QPointF offset;
+};
+// The image shown on the canvas: black at 15 %, radius 8, 4 down.
+inline Style canvasImage()
+{
+    return { QColor(0, 0, 0, 38), 8, { 0, 4 } };
+}
+// The floating zoom bar: black at 20 %, radius 6, 2 down.
+inline Style zoomBar()
+{
+    return { QColor(0, 0, 0, 51), 6, { 0, 2 } };
+}
+// The onboarding card: black at 22 %, radius 28, 16 down.
+inline Style onboardingCard()
+{
+    return { QColor(0, 0, 0, 56), 28, { 0, 16 } };
+}
+// The icon tile of the empty state: the shadow colour at 12 %, radius 8, 3 down.
+Style emptyTile(Theme::Appearance appearance);
+void paint(QPainter &painter, const QPainterPath &shape, const Style &style);
+
 } // namespace Shadows

@@ -41,12 +41,14 @@ struct Pair
 Pair pairFor(Color role)
 {
     switch (role) {
+    // The window and content backgrounds are those of the palettes the appearances apply, so that what
+    // Qt fills from the palette and what the views paint from here are one colour.
     case Color::windowBackground:
-        return { grey(236), grey(50) };
+        return { grey(236), QColor(42, 42, 44) };
     case Color::controlBackground:
-        return { grey(255), grey(30) };
+        return { grey(255), QColor(30, 30, 32) };
     case Color::textBackground:
-        return { grey(255), grey(30) };
+        return { grey(255), QColor(30, 30, 32) };
     case Color::underPageBackground:
         // The grey behind a page: mid grey in light, near black in dark. Kept opaque so that what
         // lies under it never shows through.

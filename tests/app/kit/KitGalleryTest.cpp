@@ -8,8 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QPainter>
+#include <QToolBar>
+#include <QToolButton>
 
 namespace {
 
@@ -181,7 +185,7 @@ QImage materialSheet(Theme::Appearance appearance)
     // Zoom bar: material, radius 10, shadow 0.2 / 6 / y 2.
     const QRectF bar(20, 360, 132, 34);
     const QPainterPath barShape = Shapes::continuousRoundedRect(bar, 10);
-    Shadows::paint(painter, barShape, QColor(0, 0, 0, 51), 6, QPointF(0, 2));
+    Shadows::paint(painter, barShape, Shadows::zoomBar());
     Materials::paint(painter, barShape, Materials::Material::regular, appearance);
     const QColor ink = color(Color::label);
     Symbols::paint(painter, QRectF(bar.left() + 14, bar.top() + 8, 18, 18),
@@ -227,7 +231,7 @@ QImage materialSheet(Theme::Appearance appearance)
     // The tile: 58 x 58, radius 13, shadow 12 % / 8 / y 3, with its 31 x 9 capsule.
     const QRectF tile(zone.center().x() - 29, zone.top() + 50, 58, 58);
     const QPainterPath tileShape = Shapes::continuousRoundedRect(tile, 13);
-    Shadows::paint(painter, tileShape, Theme::withOpacity(color(Color::shadow), 0.12), 8, QPointF(0, 3));
+    Shadows::paint(painter, tileShape, Shadows::emptyTile(appearance));
     painter.fillPath(tileShape, color(Color::controlBackground));
     painter.fillPath(Shapes::capsule(QRectF(tile.center().x() - 15.5, tile.center().y() - 4.5, 31, 9)),
         color(Color::label));
@@ -276,7 +280,7 @@ QImage materialSheet(Theme::Appearance appearance)
     // A card: window background, radius 16, shadow 22 % / 28 / y 16.
     const QRectF card(500, 140, 220, 150);
     const QPainterPath cardShape = Shapes::continuousRoundedRect(card, 16);
-    Shadows::paint(painter, cardShape, QColor(0, 0, 0, 56), 28, QPointF(0, 16));
+    Shadows::paint(painter, cardShape, Shadows::onboardingCard());
     painter.fillPath(cardShape, color(Color::windowBackground));
     painter.setFont(Theme::systemFont(20, QFont::DemiBold));
     painter.setPen(color(Color::label));
@@ -302,6 +306,34 @@ QImage materialSheet(Theme::Appearance appearance)
     return image;
 }
 
+// A toolbar of symbol icons as the main window carries one, at one and two device pixels per pixel,
+// with the items that need an image shown disabled beside them.
+QImage toolbarSheet(qreal dpr)
+{
+    QToolBar bar;
+    bar.setIconSize(QSize(24, 20));
+    bar.setToolButtonStyle(Qt::ToolButtonIconOnly);
+    const Symbol symbols[] = { Symbol::folder, Symbol::docOnClipboard, Symbol::eye, Symbol::rectangleDashed,
+        Symbol::squareAndArrowDown };
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const Symbol symbol : symbols) {
+            QAction *action = bar.addAction(Symbols::icon(symbol, 15), Symbols::name(symbol));
+            action->setEnabled(pass == 0);
+        }
+        bar.addSeparator();
+    }
+    QAction *compare = bar.addAction(Symbols::toggleIcon(Symbol::eye, Symbol::eyeFill, 15), "compare");
+    compare->setCheckable(true);
+    compare->setChecked(true);
+    bar.addAction(Symbols::icon(Symbol::gearshape, 15), "gear");
+    bar.adjustSize();
+    QPixmap pixmap(bar.size() * dpr);
+    pixmap.setDevicePixelRatio(dpr);
+    pixmap.fill(bar.palette().color(QPalette::Window));
+    bar.render(&pixmap);
+    return pixmap.toImage();
+}
+
 } // namespace
 
 TEST(KitGallery, EverySymbolLeavesInkAtEverySizeInBothAppearances)
@@ -317,6 +349,14 @@ TEST(KitGallery, EverySymbolLeavesInkAtEverySizeInBothAppearances)
             sheet.image.save(folder + "/symbols-" + suffix + ".png");
             texts.save(folder + "/text-styles-" + suffix + ".png");
             materialSheet(appearance).save(folder + "/materials-" + suffix + ".png");
+            QPalette palette = QApplication::palette();
+            const QPalette saved = palette;
+            palette.setColor(QPalette::Window, Theme::color(Theme::Color::windowBackground, appearance));
+            palette.setColor(QPalette::Button, Theme::color(Theme::Color::windowBackground, appearance));
+            QApplication::setPalette(palette);
+            toolbarSheet(1.0).save(folder + "/toolbar-" + suffix + ".png");
+            toolbarSheet(2.0).save(folder + "/toolbar-" + suffix + "@2x.png");
+            QApplication::setPalette(saved);
             const QList<QImage> zooms = zoomSheets(appearance);
             for (int i = 0; i < zooms.size(); ++i)
                 zooms[i].save(folder + QStringLiteral("/zoom-%1-%2.png").arg(suffix).arg(i + 1));

@@ -135,8 +135,8 @@ TEST_P(SystemColours, HaveTheirValueInEachAppearance)
 }
 
 INSTANTIATE_TEST_SUITE_P(Kit, SystemColours,
-    ::testing::Values(ColourCase { Color::windowBackground, QColor(236, 236, 236), QColor(50, 50, 50) },
-        ColourCase { Color::controlBackground, QColor(255, 255, 255), QColor(30, 30, 30) },
+    ::testing::Values(ColourCase { Color::windowBackground, QColor(236, 236, 236), QColor(42, 42, 44) },
+        ColourCase { Color::controlBackground, QColor(255, 255, 255), QColor(30, 30, 32) },
         ColourCase { Color::label, QColor(0, 0, 0, 217), QColor(255, 255, 255, 217) },
         ColourCase { Color::secondaryLabel, QColor(0, 0, 0, 128), QColor(255, 255, 255, 140) },
         ColourCase { Color::tertiaryLabel, QColor(0, 0, 0, 66), QColor(255, 255, 255, 64) },
