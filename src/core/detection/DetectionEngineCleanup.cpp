@@ -28,6 +28,24 @@ bool isDuplicate(const DetectedSensitiveItem &kept, const DetectedSensitiveItem 
     return overlap / smaller >= threshold;
 }
 
+// Padding differs a little between the sources of one value (a pixel on either side), so "inside" and
+// "beyond" allow for that much.
+constexpr double kPaddingTolerance = 1.5;
+
+// `outer` lies around `inner` and reaches beyond it somewhere: it covers more than `inner` does, and
+// dropping it would leave that part of its value readable.
+bool coversMoreThan(const QRectF &outer, const QRectF &inner)
+{
+    const QRectF o = outer.normalized();
+    const QRectF i = inner.normalized();
+    const bool inside = i.left() >= o.left() - kPaddingTolerance && i.right() <= o.right() + kPaddingTolerance
+        && i.top() >= o.top() - kPaddingTolerance && i.bottom() <= o.bottom() + kPaddingTolerance;
+    const bool reachesBeyond = o.left() < i.left() - kPaddingTolerance
+        || o.right() > i.right() + kPaddingTolerance || o.top() < i.top() - kPaddingTolerance
+        || o.bottom() > i.bottom() + kPaddingTolerance;
+    return inside && reachesBeyond;
+}
+
 } // namespace
 
 std::vector<DetectedSensitiveItem> deduplicateByOverlap(const std::vector<DetectedSensitiveItem> &items)
@@ -42,13 +60,13 @@ std::vector<DetectedSensitiveItem> deduplicateByOverlap(const std::vector<Detect
             const DetectedSensitiveItem &existing = result[i];
             if (!isDuplicate(existing, candidate))
                 continue;
-            if (existing.priority < candidate.priority)
+            const bool existingLoses = existing.priority != candidate.priority
+                ? existing.priority < candidate.priority
+                : Geometry::area(existing.pixelRect) < candidateArea;
+            // A winner that lies inside the loser masks only part of it: the loser stays as well.
+            if (existingLoses && !coversMoreThan(existing.pixelRect, candidate.pixelRect))
                 beaten.push_back(i);
-            else if (existing.priority > candidate.priority)
-                dropped = true;
-            else if (Geometry::area(existing.pixelRect) < candidateArea)
-                beaten.push_back(i);
-            else
+            else if (!existingLoses && !coversMoreThan(candidate.pixelRect, existing.pixelRect))
                 dropped = true;
         }
         for (auto it = beaten.rbegin(); it != beaten.rend(); ++it)

@@ -216,6 +216,18 @@ TEST(Detection, AWithinLineAddressFoundByBothPassesSurvivesOnce)
     EXPECT_EQ(withRule(items, "email").size(), 1u);
 }
 
+TEST(Detection, WatchlistTermInsideAnAddressLeavesTheAddressMasked)
+{
+    const auto items = detectAll({ "mail: alice@acme.io" }, std::nullopt, { "acme" });
+    const auto email = withRule(items, "email");
+    ASSERT_EQ(email.size(), 1u);
+    EXPECT_EQ(email[0].text, "alice@acme.io");
+    EXPECT_TRUE(email[0].isEnabled);
+    const auto term = withRule(items, "watchlist");
+    ASSERT_EQ(term.size(), 1u);
+    EXPECT_EQ(term[0].text, "acme");
+}
+
 struct CodeLikeCase
 {
     const char16_t *text;

@@ -99,7 +99,8 @@ TEST(Deduplication, CandidateMayBeatOneAndLoseToAnother)
 {
     const auto unrelated = finding("z", QRectF(0, 100, 10, 10));
     const auto weak = finding("x", QRectF(0, 0, 10, 10), 10);
-    const auto strong = finding("y", QRectF(20, 0, 10, 10), 30);
+    // The stronger finding overlaps the candidate's end without lying inside it.
+    const auto strong = finding("y", QRectF(15, 0, 30, 10), 30);
     const auto candidate = finding("c", QRectF(0, 0, 30, 10), 20);
     EXPECT_EQ(ids(deduplicateByOverlap({ unrelated, weak, strong, candidate })),
         (std::vector<QUuid> { unrelated.id, strong.id }));
@@ -130,6 +131,51 @@ TEST(Deduplication, FragmentsOfOneMatchAreNeverDuplicates)
     EXPECT_EQ(ids(deduplicateByOverlap({ noGroup1, noGroup2 })), std::vector<QUuid> { noGroup1.id });
     EXPECT_EQ(ids(deduplicateByOverlap({ a, noGroup1 })), std::vector<QUuid> { a.id });
 }
+
+// A finding that beats a larger one lying around it would leave the rest of the larger one readable:
+// "acme" on the watchlist (priority 25) inside the address alice@acme.io (priority 12). The covering
+// finding stays; findings of the same value, whose rectangles differ by a pixel of padding, are still
+// duplicates.
+struct CoveringCase
+{
+    const char *name;
+    QRectF outer; // priority 12
+    QRectF inner; // priority 25
+    bool outerStays;
+};
+
+void PrintTo(const CoveringCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class CoveringFinding : public testing::TestWithParam<CoveringCase>
+{
+};
+
+TEST_P(CoveringFinding, StaysWhenTheFindingThatBeatsItLiesInside)
+{
+    const CoveringCase &c = GetParam();
+    const auto outer = finding("email", c.outer, 12);
+    const auto inner = finding("watchlist", c.inner, 25);
+    const std::vector<QUuid> both { outer.id, inner.id };
+    const std::vector<QUuid> innerOnly { inner.id };
+    // Whichever comes first.
+    EXPECT_EQ(ids(deduplicateByOverlap({ outer, inner })), c.outerStays ? both : innerOnly);
+    const std::vector<QUuid> bothReversed { inner.id, outer.id };
+    EXPECT_EQ(ids(deduplicateByOverlap({ inner, outer })), c.outerStays ? bothReversed : innerOnly);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Rectangles, CoveringFinding, testing::Values(
+    CoveringCase{"InnerInTheMiddle", QRectF(100, 8, 120, 22), QRectF(147, 8, 34, 22), true},
+    CoveringCase{"InnerAtTheStart", QRectF(100, 8, 120, 22), QRectF(100, 8, 60, 22), true},
+    CoveringCase{"InnerAtTheEndOnePixelWider", QRectF(100, 8, 120, 22), QRectF(159, 8, 62, 22), true},
+    CoveringCase{"SameValueWithPadding", QRectF(100, 8, 120, 22), QRectF(99, 8, 122, 22), false},
+    CoveringCase{"SameValueOnePixelNarrower", QRectF(100, 8, 120, 22), QRectF(101, 8, 118, 22), false},
+    CoveringCase{"OuterReachesOnlyAPixelFurther", QRectF(100, 8, 120, 22), QRectF(100, 8, 119, 22), false}
+), [](const testing::TestParamInfo<CoveringCase> &info) { return std::string(info.param.name); });
+// clang-format on
 
 // ---- Merging -------------------------------------------------------------------------------------
 
