@@ -165,15 +165,23 @@ std::vector<OCRTextLine> OCRService::mergePasses(
 
     std::vector<OCRTextLine> result;
     std::vector<OCRTextLine> remaining;
+    std::vector<QRectF> readings; // the boxes of every reading merged into the current line so far
     while (!pool.empty()) {
         OCRTextLine current = std::move(pool.front());
         remaining.clear();
+        readings.assign(1, current.pixelRect);
         for (std::size_t i = 1; i < pool.size(); ++i) {
             OCRTextLine &other = pool[i];
-            if (!isSameLine(current.pixelRect, other.pixelRect)) {
+            // A line is merged only into a group of readings of its own physical line: it must be the same
+            // line as each of them, not merely as the box of a winner that reaches further. Otherwise a
+            // larger winning box swallows the next line, and that line's text is lost to detection.
+            const bool sameAsAll = std::all_of(readings.begin(), readings.end(),
+                [&](const QRectF &reading) { return isSameLine(reading, other.pixelRect); });
+            if (!sameAsAll) {
                 remaining.push_back(std::move(other));
                 continue;
             }
+            readings.push_back(other.pixelRect);
             if (preferLine(other, current))
                 current = std::move(other);
         }

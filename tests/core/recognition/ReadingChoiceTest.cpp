@@ -146,14 +146,36 @@ TEST(Reading, MergePassesKeepsOneLinePerPhysicalLine)
 
 TEST(Reading, MergePassesTestsLaterLinesAgainstTheWinnersRectangle)
 {
-    // The current line (narrow) does not overlap the third line, but the winner of the second
-    // comparison takes over with a wider box that does; the third line is then swallowed.
+    // The winner of the first comparison takes over with a wider box; the next line is tested against
+    // that box (and against the line it replaced), so a second reading of the same line is swallowed.
+    const auto narrow = line("ab", QRectF(0, 0, 40, 20));
+    const auto wide = line("abcdef", QRectF(0, 1, 200, 20));
+    const auto again = line("abcde", QRectF(0, 2, 190, 20));
+    const auto merged = OCRService::mergePasses({ narrow, wide }, { again });
+    ASSERT_EQ(merged.size(), 1u);
+    EXPECT_EQ(merged[0].text, "abcdef");
+}
+
+TEST(Reading, MergePassesNeverDropsALineThatOnlyTheWinnersLargerBoxReaches)
+{
+    // The second pass read the first row with a box that reaches over the second row as well. It wins
+    // the first row, but the second row is not the first row: its text must survive.
+    const auto firstRow = line("user: alice", QRectF(0, 0, 200, 20));
+    const auto secondRow = line("pin: 4242", QRectF(0, 22, 200, 20));
+    const auto tallBox = line("user: alice 2024-05", QRectF(0, 0, 200, 42));
+    const auto merged = OCRService::mergePasses({ firstRow, secondRow }, { tallBox });
+    ASSERT_EQ(merged.size(), 2u);
+    EXPECT_EQ(merged[0].text, "user: alice 2024-05");
+    EXPECT_EQ(merged[1].text, "pin: 4242");
+
+    // The same within one pass: a wider winner does not carry a line beside the one it replaced.
     const auto narrow = line("ab", QRectF(0, 0, 40, 20));
     const auto wide = line("abcdef", QRectF(0, 1, 200, 20));
     const auto right = line("x", QRectF(150, 2, 40, 20));
-    const auto merged = OCRService::mergePasses({ narrow, wide, right }, {});
-    ASSERT_EQ(merged.size(), 1u);
-    EXPECT_EQ(merged[0].text, "abcdef");
+    const auto sameRow = OCRService::mergePasses({ narrow, wide, right }, {});
+    ASSERT_EQ(sameRow.size(), 2u);
+    EXPECT_EQ(sameRow[0].text, "abcdef");
+    EXPECT_EQ(sameRow[1].text, "x");
 }
 
 TEST(Reading, MergePassesSortIsStableOnEqualTopEdges)
