@@ -137,9 +137,14 @@ QRectF interpolatedRect(const TextRange &range, const QString &text, const QRect
     if (right <= left + 4.0)
         return estimate;
 
+    // The glyph positions come paired with the ink they stand on, so the value's first glyph is where its
+    // first pixel is; on a long proportional line the column estimate drifts further right than the lead
+    // above allows. The mask starts there, and only ever grows to the left by it.
+    const double firstGlyph = std::max(std::min(box.left(), startX), line.left() - 1.0);
+
     // Disjoint only with non-finite glyph positions; the estimate is then the better answer.
     const auto clipped = Geometry::intersection(
-        QRectF(left, line.top(), right - left, line.height()), widenedByOnePixel(line));
+        QRectF(firstGlyph, line.top(), right - firstGlyph, line.height()), widenedByOnePixel(line));
     return clipped ? *clipped : estimate;
 }
 

@@ -129,6 +129,15 @@ std::vector<double> withValue(std::vector<double> xs, size_t index, double value
 }
 
 const std::vector<double> tenGlyphs = evenGlyphs(100, 20, 10);
+// 40 letters of 4 px, a space of 8 px, 16 digits of 12 px.
+std::vector<double> proportionalGlyphs()
+{
+    std::vector<double> xs = evenGlyphs(0, 4, 40);
+    xs.push_back(160);
+    const auto digits = evenGlyphs(168, 12, 16);
+    xs.insert(xs.end(), digits.begin(), digits.end());
+    return xs;
+}
 const std::vector<double> narrowGlyphs = { 100, 102, 104, 106, 107, 110, 112, 114, 116, 118 };
 
 // clang-format off
@@ -143,9 +152,14 @@ INSTANTIATE_TEST_SUITE_P(Ranges, GlyphRefinement, testing::Values(
     // 28 px is believed, but the range keeps at least 0.85 of the estimated width.
     GlyphCase{"BelievedGlyphsKeepMostOfTheEstimate", tenLetters, {2, 5}, wideLine, withValue(tenGlyphs, 5, 168),
               {140, 50, 51.901, 20}},
-    // A glyph far to the left moves the start by at most 0.4 x line height.
-    GlyphCase{"LeftEdgeLimitedByLineHeight", tenLetters, {2, 5}, wideLine, withValue(tenGlyphs, 2, 100),
-              {132.44, 50, 67.56, 20}},
+    // Glyph positions paired with ink are trusted to the left of the estimate: the mask starts at the
+    // value's first glyph, and its right edge stays where the estimate put it (here the next glyph).
+    GlyphCase{"GlyphFarLeftMovesTheStartThere", tenLetters, {2, 5}, wideLine, withValue(tenGlyphs, 2, 100),
+              {100, 50, 100, 20}},
+    // Forty narrow letters, a space and sixteen wide digits: the column estimate puts the digits 91 px
+    // right of where their glyphs stand; the mask covers them from their first pixel.
+    GlyphCase{"ValueFarAlongAProportionalLineStartsAtItsFirstGlyph", QString(40, 'l') + " 4029675362777714",
+              {41, 57}, {0, 0, 360, 24}, proportionalGlyphs(), {168, 0, 192, 24}},
     GlyphCase{"LeftEdgeAtMostOnePixelOutsideLine", tenLetters, {0, 3}, wideLine, withValue(tenGlyphs, 0, 95),
               {99, 50, 61, 20}},
     // Ideographs after the range: the end may pass the estimate (maxX 101.5) by 4 px only.
