@@ -12,6 +12,7 @@ namespace {
 
 using namespace FakeSecrets;
 using namespace CheckDigits;
+using namespace Qt::StringLiterals;
 
 std::vector<RuleMatch> scan(
     const QString &text, const AllowedCategories &allowed = std::nullopt, bool heuristics = true)
@@ -380,6 +381,18 @@ INSTANTIATE_TEST_SUITE_P(Cases, HeuristicLayer,
         HeuristicCase { "placeholder in capitals", "auth = HTTPS", {} },
         HeuristicCase { "one-character value", "password: x", {} },
         HeuristicCase { "key without a keyword", "timeout: 30", {} },
+        HeuristicCase { "JSON: a quote between the key and the colon", "{\"client_secret\": \"6da8f3a1c2\"}",
+            { { "智能联想: client_secret 敏感值", "6da8f3a1c2" } } },
+        HeuristicCase { "dictionary literal in single quotes", "{'access_token': 'eyJhbGciOiJIUzI1NiJ9'}",
+            { { "智能联想: access_token 敏感值", "eyJhbGciOiJIUzI1NiJ9" } } },
+        HeuristicCase { "quoted key without a keyword", "\"timeout\": \"30s\"", {} },
+        HeuristicCase { "quoted placeholder", "\"token\": \"null\"", {} },
+        HeuristicCase { "Chinese keyword and full-width colon", u"密码：hunter2secret"_s,
+            { { u"智能联想: 密码 敏感值"_s, "hunter2secret" } } },
+        HeuristicCase { "Chinese keyword inside a longer label", u"数据库密码: Xk29pLm"_s,
+            { { u"智能联想: 数据库密码 敏感值"_s, "Xk29pLm" } } },
+        HeuristicCase { "Chinese label without a keyword", u"备注：明天见"_s, {} },
+        HeuristicCase { "Chinese keyword, one-character value", u"口令：x"_s, {} },
         HeuristicCase { "20 distinct characters", "nonce aB3dE5gH7jK9mN1pQ2sT end",
             { { "智能联想: 高熵随机凭据 (Entropy: 4.3)", "aB3dE5gH7jK9mN1pQ2sT" } } },
         HeuristicCase { "19 characters", "nonce aB3dE5gH7jK9mN1pQ2s end", {} },
