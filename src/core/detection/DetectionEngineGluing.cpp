@@ -5,6 +5,7 @@
 #include "detection/DetectionEngine.h"
 
 #include <algorithm>
+#include <optional>
 
 #include <QStringList>
 
@@ -55,6 +56,119 @@ constexpr QStringView gitHubOAuthPrefix = u"gho_";
 constexpr QStringView gitHubFineGrainedPrefix = u"github_pat_";
 constexpr QStringView awsAccessKeyPrefix = u"AKIA";
 
+// The vendor-prefixed secret a line ends in: where it starts, its prefix (the first in the order above
+// that it begins with) and its length in characters.
+struct PrefixedSecret
+{
+    qsizetype start = 0;
+    QStringView prefix;
+    qsizetype length = 0;
+};
+
+std::optional<PrefixedSecret> prefixedSecretAtEnd(const QString &line)
+{
+    static const Regex prefixed
+        = compileOrDie(QStringLiteral("(?:%1|%2|%3|%4|%5|%6|%7)[A-Za-z0-9_-]*$")
+                           .arg(openAIProjectPrefix, anthropicPrefix, openAIPrefix, gitHubClassicPrefix,
+                               gitHubOAuthPrefix, gitHubFineGrainedPrefix, awsAccessKeyPrefix));
+
+    const auto match = prefixed.firstMatch(line);
+    if (!match)
+        return std::nullopt;
+    const qsizetype start = match->whole().start;
+    const QStringView secret = QStringView(line).mid(start, match->whole().end - start);
+    for (QStringView prefix : { openAIProjectPrefix, anthropicPrefix, openAIPrefix, gitHubClassicPrefix,
+             gitHubOAuthPrefix, awsAccessKeyPrefix, gitHubFineGrainedPrefix }) {
+        if (secret.startsWith(prefix))
+            return PrefixedSecret { start, prefix, Text::characterCount(secret) };
+    }
+    return std::nullopt;
+}
+
+// Below this length a key with this prefix is certainly cut short.
+qsizetype minimumLength(QStringView prefix)
+{
+    if (prefix == openAIProjectPrefix || prefix == anthropicPrefix)
+        return 28;
+    if (prefix == openAIPrefix)
+        return 24;
+    if (prefix == gitHubClassicPrefix || prefix == gitHubOAuthPrefix)
+        return 40;
+    if (prefix == awsAccessKeyPrefix)
+        return 20;
+    return 50; // GitHub fine-grained
+}
+
+// OpenAI, Anthropic and fine-grained GitHub keys have a minimum length but no fixed one: one that has
+// reached its minimum may still run on. The others are complete at their length.
+bool hasOpenLength(QStringView prefix)
+{
+    return prefix == openAIProjectPrefix || prefix == anthropicPrefix || prefix == openAIPrefix
+        || prefix == gitHubFineGrainedPrefix;
+}
+
+// Lines that never continue anything: a web address, ideographs, a new assignment.
+bool startsSomethingNew(const QString &next)
+{
+    static const Regex newAssignment = compileOrDie(QStringLiteral("^[A-Za-z][A-Za-z0-9_]{1,40}\\s*="));
+    const QString lowerNext = Text::lowercased(next);
+    if (lowerNext.startsWith(u"http://") || lowerNext.startsWith(u"https://"))
+        return true;
+    if (containsCJK(next))
+        return true;
+    return newAssignment.search(next);
+}
+
+// An encoded JWT still open at the end of `previous`. Only the last token start counts: a payload
+// begins with the same characters as a header, so a complete token moves the start onto its payload
+// and leaves two pieces.
+bool endsInUnfinishedJWT(const QString &previous)
+{
+    const qsizetype jwtStart = previous.lastIndexOf(jwtHeaderStart);
+    if (jwtStart < 0)
+        return false;
+    const QStringList pieces = previous.mid(jwtStart).split(u'.', Qt::KeepEmptyParts);
+    return pieces.size() <= 2 || (pieces.size() == 3 && Text::characterCount(pieces[2]) < 10);
+}
+
+// Whether the vendor-prefixed secret at the end of `previous` goes on in `next`; nothing when
+// `previous` ends in none. A key cut before its minimum length goes on in a line of 8 or more key
+// characters. A key of open length that has reached its minimum runs to the end of the line, and a next
+// line made of key characters, which a closing quote, comma, bracket or semicolon may follow, is the
+// rest of it.
+std::optional<bool> prefixedSecretGoesOn(const QString &previous, const QString &next)
+{
+    static const Regex secretContinuation = compileOrDie(QStringLiteral("^[A-Za-z0-9_-]{8,}$"));
+    static const Regex keyTail = compileOrDie(QStringLiteral("^[A-Za-z0-9_-]+[\"'`,;)\\]}]*$"));
+
+    const auto secret = prefixedSecretAtEnd(previous);
+    if (!secret)
+        return std::nullopt;
+    if (secret->length < minimumLength(secret->prefix))
+        return secretContinuation.search(next);
+    return hasOpenLength(secret->prefix) && keyTail.search(next);
+}
+
+// Where the secret token that `previous` ends in starts, when `next` continues it (both trimmed).
+std::optional<qsizetype> secretContinuedFrom(const QString &previous, const QString &next)
+{
+    if (endsInUnfinishedJWT(previous) && isJWTContinuation(next))
+        return previous.lastIndexOf(jwtHeaderStart);
+    if (prefixedSecretGoesOn(previous, next).value_or(false))
+        return prefixedSecretAtEnd(previous)->start;
+    return std::nullopt;
+}
+
+// A line made only of the characters of a JWT (with the full stops between its pieces) or of a key.
+bool isWholeTokenLine(QStringView line)
+{
+    static const Regex tokenLine = compileOrDie(QStringLiteral("^[A-Za-z0-9_\\-|/=.]+$"));
+    return tokenLine.search(line);
+}
+
+// A wrapped token longer than this is no secret, and following it further would only cost time.
+constexpr qsizetype kLongestWrappedToken = 8192;
+
 } // namespace
 
 Aggregation aggregate(const std::vector<OCRTextLine> &lines, const QString &separator)
@@ -78,11 +192,36 @@ Aggregation aggregate(const std::vector<OCRTextLine> &lines, const QString &sepa
 Aggregation aggregateGluingContinuations(const std::vector<OCRTextLine> &lines)
 {
     Aggregation result;
+    // The secret token (an encoded JWT or a vendor key) that the glued text ends in, while it runs on to
+    // the end of the line before; empty when there is none.
+    QString openToken;
     for (size_t i = 0; i < lines.size(); ++i) {
         const OCRTextLine &line = lines[i];
-        // The decision looks at the previous line alone, never at what has been glued onto it.
-        if (i > 0 && !shouldGlueLines(lines[i - 1].text, line.text))
-            result.text += u'\n';
+        if (i > 0) {
+            const QString previous = Text::trimmedPlain(lines[i - 1].text);
+            const QString next = Text::trimmedPlain(line.text);
+            // The decision looks at the previous line alone, never at what has been glued onto it;
+            // except that a secret token wrapped over more than two lines goes on while the token glued
+            // so far is continued by this line.
+            std::optional<qsizetype> tokenGoesOn;
+            if (!openToken.isEmpty() && !next.isEmpty() && !startsSomethingNew(next))
+                tokenGoesOn = secretContinuedFrom(openToken, next);
+            const bool glue = shouldGlueLines(lines[i - 1].text, line.text) || tokenGoesOn;
+
+            QString token;
+            if (glue) {
+                if (tokenGoesOn)
+                    token = openToken;
+                else if (const auto from = secretContinuedFrom(previous, next))
+                    token = previous.mid(*from);
+            }
+            openToken = !token.isEmpty() && isWholeTokenLine(token) && isWholeTokenLine(next)
+                    && token.size() + next.size() <= kLongestWrappedToken
+                ? token + next
+                : QString();
+            if (!glue)
+                result.text += u'\n';
+        }
         const qsizetype start = result.text.size();
         result.text += line.text;
         result.spans.push_back({ line, start, result.text.size() });
@@ -92,43 +231,22 @@ Aggregation aggregateGluingContinuations(const std::vector<OCRTextLine> &lines)
 
 bool shouldGlueLines(const QString &previous, const QString &next)
 {
-    static const Regex newAssignment = compileOrDie(QStringLiteral("^[A-Za-z][A-Za-z0-9_]{1,40}\\s*="));
-    static const Regex secretContinuation = compileOrDie(QStringLiteral("^[A-Za-z0-9_-]{8,}$"));
-
     const QString p = Text::trimmedPlain(previous);
     const QString n = Text::trimmedPlain(next);
     if (p.isEmpty() || n.isEmpty())
         return false;
-
-    const QString lowerNext = Text::lowercased(n);
-    if (lowerNext.startsWith(u"http://") || lowerNext.startsWith(u"https://"))
-        return false;
-    if (containsCJK(n))
-        return false;
-    if (newAssignment.search(n))
+    if (startsSomethingNew(n))
         return false;
 
     if (isUnfinishedURI(p) && isURIContinuation(n))
         return true;
-
-    // Only the last token start counts: a payload begins with the same characters as a header, so a
-    // complete token moves the start onto its payload and leaves two pieces.
-    const qsizetype jwtStart = p.lastIndexOf(jwtHeaderStart);
-    if (jwtStart >= 0) {
-        const QStringList pieces = p.mid(jwtStart).split(u'.', Qt::KeepEmptyParts);
-        const bool unfinished
-            = pieces.size() <= 2 || (pieces.size() == 3 && Text::characterCount(pieces[2]) < 10);
-        if (unfinished && isJWTContinuation(n))
-            return true;
-    }
-
+    if (endsInUnfinishedJWT(p) && isJWTContinuation(n))
+        return true;
     if (isUnfinishedPhone(p) && isPhoneContinuation(n))
         return true;
     if (isUnfinishedEmail(p) && isEmailContinuation(n))
         return true;
-    if (isUnfinishedPrefixedSecret(p))
-        return secretContinuation.search(n);
-    return false;
+    return prefixedSecretGoesOn(p, n).value_or(false);
 }
 
 bool isUnfinishedURI(const QString &line)
@@ -239,28 +357,8 @@ bool isEmailContinuation(const QString &line)
 
 bool isUnfinishedPrefixedSecret(const QString &line)
 {
-    static const Regex prefixed
-        = compileOrDie(QStringLiteral("(?:%1|%2|%3|%4|%5|%6|%7)[A-Za-z0-9_-]*$")
-                           .arg(openAIProjectPrefix, anthropicPrefix, openAIPrefix, gitHubClassicPrefix,
-                               gitHubOAuthPrefix, gitHubFineGrainedPrefix, awsAccessKeyPrefix));
-
-    const auto match = prefixed.firstMatch(line);
-    if (!match)
-        return false;
-    const QStringView secret
-        = QStringView(line).mid(match->whole().start, match->whole().end - match->whole().start);
-    const qsizetype length = Text::characterCount(secret);
-    if (secret.startsWith(openAIProjectPrefix) || secret.startsWith(anthropicPrefix))
-        return length < 28;
-    if (secret.startsWith(openAIPrefix))
-        return length < 24;
-    if (secret.startsWith(gitHubClassicPrefix) || secret.startsWith(gitHubOAuthPrefix))
-        return length < 40;
-    if (secret.startsWith(awsAccessKeyPrefix))
-        return length < 20;
-    if (secret.startsWith(gitHubFineGrainedPrefix))
-        return length < 50;
-    return false;
+    const auto secret = prefixedSecretAtEnd(line);
+    return secret && secret->length < minimumLength(secret->prefix);
 }
 
 QString trailingDigitRun(const QString &line)

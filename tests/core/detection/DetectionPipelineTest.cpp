@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "FakeSecrets.h"
 #include "detection/DetectionEngine.h"
 #include "rules/SensitiveRuleEngine.h"
 
@@ -75,6 +76,33 @@ INSTANTIATE_TEST_SUITE_P(Detection, WrappedValue,
         name.replace(u' ', u'_');
         return name.toStdString();
     });
+
+TEST(Detection, TailOfALongKeyWrappedPastItsMinimumIsMaskedAsTheKey)
+{
+    // Wrapped after 47 characters: the first line is a key on its own, and so is the whole.
+    const QString tail = FakeSecrets::run(28, 2);
+    const auto items = detectAll({ "team account key: " + FakeSecrets::anthropicKey(), tail });
+    const auto keys = withRule(items, "openai_key");
+    ASSERT_EQ(keys.size(), 2u);
+    EXPECT_EQ(keys[0].text, FakeSecrets::anthropicKey());
+    EXPECT_EQ(keys[1].text, tail);
+    for (const auto &key : keys)
+        EXPECT_TRUE(key.isEnabled);
+    EXPECT_TRUE(withRule(items, "high_entropy").empty());
+}
+
+TEST(Detection, TokenWrappedOverThreeLinesBecomesOneFinding)
+{
+    const QString upper = "jwt: eyJhbGciOiJIUzI1NiIsInR5cCI6IkpXVCJ9.eyJzdWIiOiIxMjM0NTY3ODkw";
+    const QString middle = "IiwibmFtZSI6IkpvaG4gRG9lIiwiaWF0IjoxNTE2MjM5MDIyfQ.SflKxwRJSMeK";
+    const QString lower = "KF2QT4fwpMeJf36POk6yJV_adQssw5c";
+    const auto items = detectAll({ upper, middle, lower });
+    const auto jwt = withRule(items, "jwt_token");
+    ASSERT_EQ(jwt.size(), 1u);
+    EXPECT_EQ(jwt[0].text, upper.mid(5) + "\n" + middle + "\n" + lower);
+    EXPECT_TRUE(jwt[0].isEnabled);
+    EXPECT_TRUE(withRule(items, "high_entropy").empty());
+}
 
 TEST(Detection, HostsAndAddressesNeverComeFromTheGluedText)
 {

@@ -67,6 +67,30 @@ TEST(Aggregation, GluingDecisionLooksAtThePreviousLineAlone)
         offsets(glued), (std::vector<std::pair<qsizetype, qsizetype>> { { 0, 9 }, { 9, 13 }, { 14, 18 } }));
 }
 
+// The three parts of {"alg":"HS256","typ":"JWT"}.{"sub":"1234567890","name":"John
+// Doe","iat":1516239022}.<signature>
+const QString wrappedJwtLine1 = "jwt: eyJhbGciOiJIUzI1NiIsInR5cCI6IkpXVCJ9.eyJzdWIiOiIxMjM0NTY3ODkw";
+const QString wrappedJwtLine2 = "IiwibmFtZSI6IkpvaG4gRG9lIiwiaWF0IjoxNTE2MjM5MDIyfQ.SflKxwRJSMeK";
+const QString wrappedJwtLine3 = "KF2QT4fwpMeJf36POk6yJV_adQssw5c";
+
+TEST(Aggregation, SecretTokenRunningOnOverThreeLinesStaysOneValue)
+{
+    // The second line alone holds no token start, but the token glued so far runs on to its end.
+    EXPECT_FALSE(shouldGlueLines(wrappedJwtLine2, wrappedJwtLine3));
+    const Aggregation jwt = aggregateGluingContinuations(
+        { line(wrappedJwtLine1), line(wrappedJwtLine2), line(wrappedJwtLine3) });
+    EXPECT_EQ(jwt.text, wrappedJwtLine1 + wrappedJwtLine2 + wrappedJwtLine3);
+
+    const QString key = "OPENAI_API_KEY=sk-proj-" + QString(40, 'a');
+    const Aggregation vendor
+        = aggregateGluingContinuations({ line(key), line(QString(50, 'b')), line("ccc\","), line("next") });
+    EXPECT_EQ(vendor.text, key + QString(50, 'b') + "ccc\",\nnext");
+
+    // A line glued for another reason starts no token of its own.
+    const Aggregation phone = aggregateGluingContinuations({ line("phone 138"), line("0013"), line("8000") });
+    EXPECT_EQ(phone.text, "phone 1380013\n8000");
+}
+
 struct GlueCase
 {
     const char *name;
@@ -145,16 +169,23 @@ INSTANTIATE_TEST_SUITE_P(Lines, Gluing, testing::Values(
     GlueCase{"EmailSpaceAfterAt", "alice@ex am", "ple", false},
 
     GlueCase{"ProjectKeyCutShort", "OPENAI_API_KEY: sk-proj-abcdefghijklmnopqrs", "TUVWXYZ012", true},
-    GlueCase{"ProjectKeyAtFullLength", "sk-proj-abcdefghijklmnopqrst", "TUVWXYZ012", false},
+    GlueCase{"ProjectKeyAtFullLengthGluesToItsTail", "sk-proj-abcdefghijklmnopqrst", "TUVWXYZ012", true},
     GlueCase{"AnthropicKeyMeasuredByItsOwnPrefix", "sk-ant-abcdefghijklmnopqrst", "TUVWXYZ012", true},
     GlueCase{"PlainKeyCutShort", "sk-abcdefghijklmnopqrst", "TUVWXYZ012", true},
-    GlueCase{"PlainKeyAtFullLength", "sk-abcdefghijklmnopqrstu", "TUVWXYZ012", false},
+    GlueCase{"PlainKeyAtFullLengthGluesToItsTail", "sk-abcdefghijklmnopqrstu", "TUVWXYZ012", true},
     GlueCase{"ClassicTokenCutShort", "ghp_" + QString(35, 'a'), "TUVWXYZ012", true},
-    GlueCase{"OAuthTokenAtFullLength", "gho_" + QString(36, 'a'), "TUVWXYZ012", false},
+    GlueCase{"OAuthTokenAtItsFixedLengthIsComplete", "gho_" + QString(36, 'a'), "TUVWXYZ012", false},
     GlueCase{"AwsKeyCutShort", "AKIA" + QString(15, 'A'), "TUVWXYZ012", true},
-    GlueCase{"AwsKeyAtFullLength", "AKIA" + QString(16, 'A'), "TUVWXYZ012", false},
+    GlueCase{"AwsKeyAtItsFixedLengthIsComplete", "AKIA" + QString(16, 'A'), "TUVWXYZ012", false},
     GlueCase{"FineGrainedTokenCutShort", "github_pat_" + QString(38, 'a'), "TUVWXYZ012", true},
-    GlueCase{"FineGrainedTokenAtFullLength", "github_pat_" + QString(39, 'a'), "TUVWXYZ012", false},
+    GlueCase{"FineGrainedTokenAtFullLengthGluesToItsTail", "github_pat_" + QString(39, 'a'), "TUVWXYZ012", true},
+    GlueCase{"LongKeyWrappedAfterFiftyCharacters", "team account key: sk-ant-api03-" + QString(38, 'x'),
+             "8hI2upLYjQYHQKtgjFj2xgdnXCAA", true},
+    GlueCase{"LongKeyTailOfTwoCharacters", "sk-" + QString(30, 'x'), "Xy", true},
+    GlueCase{"LongKeyTailWithClosingQuoteAndComma", "OPENAI_API_KEY=\"sk-proj-" + QString(40, 'x'), "Xy3\",", true},
+    GlueCase{"LongKeyNextLineIsProse", "sk-proj-" + QString(40, 'x'), "then we deploy", false},
+    GlueCase{"LongKeyNextLineIsAnotherKey", "sk-proj-" + QString(40, 'x'), "ANTHROPIC_API_KEY: sk-ant-x", false},
+    GlueCase{"LongKeyNextLineStartsWithAQuote", "sk-proj-" + QString(40, 'x'), "\"abc\"", false},
     GlueCase{"SecretContinuationTooShort", "sk-abcdefgh", "TUVWXYZ", false},
     GlueCase{"SecretContinuationWithSpace", "sk-abcdefgh", "TUVW XYZ012", false},
     GlueCase{"SecretNotAtLineEnd", "sk-abcdefgh and more", "TUVWXYZ012", false}
