@@ -23,10 +23,10 @@ const std::map<QString, Floor> &floors()
 {
     static const std::map<QString, Floor> table = {
         // scene                      read  masked
-        { "chat-en-2x", { 12, 6 } },
+        { "chat-en-2x", { 12, 11 } },
         { "chat-ja-ko", { 6, 4 } },
-        { "chat-zh", { 14, 9 } },
-        { "desktop-admin-4k", { 65, 59 } },
+        { "chat-zh", { 14, 10 } },
+        { "desktop-admin-4k", { 65, 61 } },
         { "desktop-ide-1080p", { 20, 23 } },
         { "editor-dark-env", { 10, 17 } },
         { "editor-light-config-2x", { 9, 12 } },
@@ -38,7 +38,7 @@ const std::map<QString, Floor> &floors()
         { "terminal-logs-2x", { 30, 28 } },
         { "terminal-private-key", { 1, 2 } },
         { "terminal-shell", { 20, 19 } },
-        { "vim-wrapped-2x", { 6, 4 } },
+        { "vim-wrapped-2x", { 6, 6 } },
     };
     return table;
 }
