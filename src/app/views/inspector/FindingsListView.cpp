@@ -39,9 +39,11 @@ FindingsListView::FindingsListView(QWidget *parent)
         verticalScrollBar()->setValue(m_scrollBeforeReset);
     });
 
-    m_scrollAnimation.setEasingCurve(Easing::easeInOut());
-    m_scrollAnimation.setDuration(Easing::Duration::inspectorScrollMs);
-    connect(&m_scrollAnimation, &QVariantAnimation::valueChanged, this,
+    m_scrollAnimation = new QVariantAnimation(this);
+    m_scrollAnimation->setObjectName(QStringLiteral("inspector.scrollAnimation"));
+    m_scrollAnimation->setEasingCurve(Easing::easeInOut());
+    m_scrollAnimation->setDuration(Easing::Duration::inspectorScrollMs);
+    connect(m_scrollAnimation, &QVariantAnimation::valueChanged, this,
         [this](const QVariant &value) { verticalScrollBar()->setValue(value.toInt()); });
     applyColours();
 }
@@ -92,11 +94,11 @@ void FindingsListView::scrollToFinding(const QUuid &id, bool animated)
     QScrollBar *bar = verticalScrollBar();
     const int target = std::clamp(
         bar->value() + rect.center().y() - viewport()->height() / 2, bar->minimum(), bar->maximum());
-    m_scrollAnimation.stop();
+    m_scrollAnimation->stop();
     if (animated && isVisible() && target != bar->value()) {
-        m_scrollAnimation.setStartValue(bar->value());
-        m_scrollAnimation.setEndValue(target);
-        m_scrollAnimation.start();
+        m_scrollAnimation->setStartValue(bar->value());
+        m_scrollAnimation->setEndValue(target);
+        m_scrollAnimation->start();
     } else {
         bar->setValue(target);
     }

@@ -47,6 +47,6 @@ private:
 
     FindingsListModel *m_model = nullptr;
     FindingRowDelegate *m_delegate = nullptr;
-    QVariantAnimation m_scrollAnimation;
+    QVariantAnimation *m_scrollAnimation = nullptr;
     int m_scrollBeforeReset = 0;
 };
