@@ -152,19 +152,26 @@ int FindingRowDelegate::textLines(const QString &text, int rowWidth, bool suspec
     return int(textLinesFor(text, g.text.width()).size());
 }
 
+const QStringList &FindingRowDelegate::linesFor(const QString &text, bool suspected) const
+{
+    const QString key = (suspected ? QLatin1Char('s') : QLatin1Char('c')) + text;
+    auto found = m_lineCache.constFind(key);
+    if (found == m_lineCache.constEnd()) {
+        const RowGeometry g = rowGeometry(QRect(0, 0, m_rowWidth, 100), suspected, 1);
+        found = m_lineCache.insert(key, textLinesFor(text, g.text.width()));
+    }
+    return *found;
+}
+
 QSize FindingRowDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &index) const
 {
     if (index.data(FindingsListModel::KindRole).toInt() == int(FindingsListModel::RowKind::sectionHeader)) {
         const int text = int(std::ceil(QFontMetricsF(headerFont()).height()));
         return { m_rowWidth, kHeaderTop + text + kHeaderBottom };
     }
-    const QString text = index.data(FindingsListModel::TextRole).toString();
-    const bool suspected = index.data(FindingsListModel::SuspectedRole).toBool();
-    const QString key = (suspected ? QLatin1Char('s') : QLatin1Char('c')) + text;
-    auto found = m_lineCache.constFind(key);
-    if (found == m_lineCache.constEnd())
-        found = m_lineCache.insert(key, textLines(text, m_rowWidth, suspected));
-    const int lines = *found;
+    const int lines = int(linesFor(index.data(FindingsListModel::TextRole).toString(),
+        index.data(FindingsListModel::SuspectedRole).toBool())
+                              .size());
     const qreal titleHeight = QFontMetricsF(titleFont()).height();
     const qreal lineHeight = QFontMetricsF(textFont()).height();
     const qreal stack = titleHeight + (lines > 0 ? rowTextSpacing + lines * lineHeight : 0);
@@ -228,9 +235,11 @@ void FindingRowDelegate::paintFinding(
     const bool enabled = index.data(FindingsListModel::EnabledRole).toBool();
     const QString text = index.data(FindingsListModel::TextRole).toString();
 
-    RowGeometry g = rowGeometry(option.rect, suspected, 1);
-    const QStringList lines = textLinesFor(text, g.text.width());
-    g = rowGeometry(option.rect, suspected, int(lines.size()));
+    // Rows are as wide as the width the lines were broken for, which the view keeps in step.
+    const QStringList lines = option.rect.width() == m_rowWidth
+        ? linesFor(text, suspected)
+        : textLinesFor(text, rowGeometry(option.rect, suspected, 1).text.width());
+    const RowGeometry g = rowGeometry(option.rect, suspected, int(lines.size()));
 
     if (highlighted) {
         painter->fillPath(Shapes::continuousRoundedRect(g.background, rowCornerRadius),

@@ -48,8 +48,12 @@ private:
     void paintHeader(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const;
     void paintFinding(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const;
 
+    const QStringList &linesFor(const QString &text, bool suspected) const;
+
     int m_rowWidth = 300;
-    mutable QHash<QString, int> m_lineCache; // text lines by text, for m_rowWidth
+    // The recognised texts broken into lines at m_rowWidth, by review flag and text; laying text out is
+    // the dearest part of measuring and painting a row.
+    mutable QHash<QString, QStringList> m_lineCache;
     QPersistentModelIndex m_pressed;
     bool m_pressedOnToggle = false;
 };
