@@ -26,6 +26,8 @@ FindingsListView::FindingsListView(QWidget *parent)
     setResizeMode(QListView::Adjust);
     setUniformItemSizes(false);
     setMouseTracking(true);
+    // Rows are not selected or moved through with keys; a focus there would be invisible.
+    setFocusPolicy(Qt::NoFocus);
     verticalScrollBar()->setSingleStep(20);
 
     connect(m_delegate, &FindingRowDelegate::rowClicked, this, &FindingsListView::rowClicked);

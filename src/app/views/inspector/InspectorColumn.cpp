@@ -92,6 +92,7 @@ InspectorColumn::InspectorColumn(AppViewModel &viewModel, QWidget *parent)
     m_emptyState = new QWidget(m_body);
     m_emptyState->setObjectName(QStringLiteral("inspector.emptyState"));
     auto *empty = new QVBoxLayout(m_emptyState);
+    empty->setContentsMargins(inspectorHeaderPadding.left(), 0, inspectorHeaderPadding.right(), 0);
     empty->setSpacing(int(inspectorEmptySpacing));
     empty->addStretch(1);
     auto *shield = new SymbolView(Symbols::Symbol::checkmarkShield, inspectorEmptySymbolPointSize,
@@ -101,13 +102,20 @@ InspectorColumn::InspectorColumn(AppViewModel &viewModel, QWidget *parent)
         Theme::font(Theme::TextStyle::callout, QFont::Medium), m_emptyState);
     m_emptyTitle->setAlignment(Qt::AlignCenter);
     m_emptyTitle->setWordWrap(true);
-    empty->addWidget(m_emptyTitle, 0, Qt::AlignHCenter);
+    empty->addWidget(m_emptyTitle);
+    // The hint's lines are centred and at most so wide; the label takes that width (or what there is),
+    // so that its wrapped height is measured for the width it is given.
     m_emptyHint = makeLabel(
         QStringLiteral("inspector.emptyHint"), Theme::font(Theme::TextStyle::caption), m_emptyState);
     m_emptyHint->setAlignment(Qt::AlignCenter);
     m_emptyHint->setWordWrap(true);
     m_emptyHint->setMaximumWidth(int(inspectorEmptyHintMaxWidth));
-    empty->addWidget(m_emptyHint, 0, Qt::AlignHCenter);
+    m_emptyHint->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto *hintRow = new QHBoxLayout;
+    hintRow->addStretch(1);
+    hintRow->addWidget(m_emptyHint, 1000);
+    hintRow->addStretch(1);
+    empty->addLayout(hintRow);
     empty->addStretch(1);
     m_body->addWidget(m_emptyState);
 

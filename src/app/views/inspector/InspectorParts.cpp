@@ -120,7 +120,7 @@ void SymbolMenuButton::paintEvent(QPaintEvent *)
         painter.fillPath(Shapes::continuousRoundedRect(rect(), kButtonRadius),
             Theme::color(isDown() ? Theme::Color::tertiaryLabel : Theme::Color::quaternaryLabel, appearance));
     }
-    if (hasFocus()) {
+    if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
         painter.setPen(
             QPen(Theme::withOpacity(Theme::color(Theme::Color::controlAccent, appearance), 0.5), 2));
         painter.drawPath(Shapes::innerStrokePath(rect(), kButtonRadius, 2));

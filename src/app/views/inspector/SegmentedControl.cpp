@@ -74,7 +74,7 @@ protected:
         const QRect titleBox = rect().adjusted(4, 0, -4, 0);
         painter.drawText(titleBox, Qt::AlignCenter,
             painter.fontMetrics().elidedText(this->text(), Qt::ElideRight, titleBox.width()));
-        if (hasFocus()) {
+        if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
             QPen ring(Theme::withOpacity(Theme::color(Theme::Color::controlAccent, appearance), 0.5), 2);
             painter.setPen(ring);
             painter.setBrush(Qt::NoBrush);

@@ -155,7 +155,7 @@ void SwatchTile::paintEvent(QPaintEvent *)
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(mix(idle, accent, m_progress), lineWidth));
     painter.drawPath(Shapes::innerStrokePath(tile, swatchCornerRadius, lineWidth));
-    if (hasFocus()) {
+    if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
         painter.setPen(QPen(Theme::withOpacity(accent, 0.45), 3));
         painter.drawPath(Shapes::innerStrokePath(tile, swatchCornerRadius, 3));
     }
