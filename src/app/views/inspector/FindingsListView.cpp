@@ -5,6 +5,7 @@
 #include <QScrollBar>
 
 #include "kit/Easing.h"
+#include "kit/Retranslate.h"
 #include "kit/Theme.h"
 #include "state/L10n.h"
 #include "views/inspector/FindingRowDelegate.h"
@@ -47,6 +48,7 @@ FindingsListView::FindingsListView(QWidget *parent)
     m_scrollAnimation->setDuration(Easing::Duration::inspectorScrollMs);
     connect(m_scrollAnimation, &QVariantAnimation::valueChanged, this,
         [this](const QVariant &value) { verticalScrollBar()->setValue(value.toInt()); });
+    Retranslate::follow(this, nullptr, [this] { applyColours(); });
     applyColours();
 }
 
@@ -111,13 +113,6 @@ void FindingsListView::resizeEvent(QResizeEvent *event)
     // Row heights depend on the width the text wraps in.
     m_delegate->setRowWidth(viewport()->width());
     QListView::resizeEvent(event);
-}
-
-void FindingsListView::changeEvent(QEvent *event)
-{
-    if (event->type() == QEvent::PaletteChange)
-        applyColours();
-    QListView::changeEvent(event);
 }
 
 void FindingsListView::applyColours()

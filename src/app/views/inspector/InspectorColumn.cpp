@@ -12,7 +12,7 @@
 #include "kit/Theme.h"
 #include "state/AppViewModel.h"
 #include "state/L10n.h"
-#include "state/LocalizationStore.h"
+#include "kit/Retranslate.h"
 #include "views/inspector/FindingsListModel.h"
 #include "views/inspector/FindingsListView.h"
 #include "views/inspector/InspectorParts.h"
@@ -151,12 +151,9 @@ InspectorColumn::InspectorColumn(AppViewModel &viewModel, QWidget *parent)
     for (auto signal : { &AppViewModel::selectedStyleChanged, &AppViewModel::blurStrengthChanged,
              &AppViewModel::pixelateStrengthChanged, &AppViewModel::syntheticKeepOriginalEdgesChanged })
         connect(&m_vm, signal, this, &InspectorColumn::refreshSwatches);
-    connect(&LocalizationStore::shared(), &LocalizationStore::languageChanged, this,
-        &InspectorColumn::retranslate);
 
-    retranslate();
+    Retranslate::follow(this);
     refresh();
-    applyColours();
 }
 
 QSize InspectorColumn::sizeHint() const
@@ -174,6 +171,7 @@ void InspectorColumn::refresh()
     refreshItems();
     refreshHighlight();
     refreshSwatches();
+    applyColours();
 }
 
 void InspectorColumn::refreshItems()
@@ -222,13 +220,6 @@ void InspectorColumn::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.fillRect(rect(), Theme::color(Theme::Color::windowBackground, Theme::appearanceOf(this)));
-}
-
-void InspectorColumn::changeEvent(QEvent *event)
-{
-    if (event->type() == QEvent::PaletteChange)
-        applyColours();
-    QWidget::changeEvent(event);
 }
 
 void InspectorColumn::applyColours()

@@ -38,16 +38,18 @@ public:
     // Whether the body shows the empty state (no findings) rather than the list.
     bool showsEmptyState() const;
 
+    // Reads the view model and the theme; sets every fixed text. Both run by themselves on the view
+    // model's and the language and appearance changes.
+    void refresh();
+    void retranslate();
+
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void changeEvent(QEvent *event) override;
 
 private:
-    void refresh();
     void refreshItems();
     void refreshHighlight();
     void refreshSwatches();
-    void retranslate();
     void applyColours();
 
     AppViewModel &m_vm;

@@ -11,7 +11,7 @@
 #include "kit/Easing.h"
 #include "kit/Theme.h"
 #include "state/L10n.h"
-#include "state/LocalizationStore.h"
+#include "kit/Retranslate.h"
 #include "views/inspector/SegmentedControl.h"
 #include "views/inspector/SwatchTile.h"
 
@@ -122,12 +122,9 @@ MaskStyleSwatches::MaskStyleSwatches(Callbacks callbacks, QWidget *parent)
     connect(&m_fadeAnimation, &QVariantAnimation::valueChanged, this,
         [this](const QVariant &value) { setContentFade(value.toReal()); });
 
-    connect(&LocalizationStore::shared(), &LocalizationStore::languageChanged, this,
-        &MaskStyleSwatches::retranslate);
-
-    retranslate();
+    Retranslate::follow(this);
     applyValues(false);
-    applyColours();
+    refresh();
 }
 
 QString MaskStyleSwatches::strengthLabelKey(RedactionStrength strength, MaskStyle selection)
@@ -254,14 +251,7 @@ bool MaskStyleSwatches::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void MaskStyleSwatches::changeEvent(QEvent *event)
-{
-    if (event->type() == QEvent::PaletteChange)
-        applyColours();
-    QWidget::changeEvent(event);
-}
-
-void MaskStyleSwatches::applyColours()
+void MaskStyleSwatches::refresh()
 {
     const Theme::Appearance appearance = Theme::appearanceOf(this);
     setTextColour(m_title, Theme::Color::secondaryLabel, appearance);

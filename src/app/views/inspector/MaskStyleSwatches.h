@@ -46,9 +46,10 @@ public:
     void setValues(const Values &values);
     const Values &values() const { return m_values; }
 
-    // Sets every text again in the current interface language; the panel does this by itself when the
-    // language changes.
+    // Sets every text again in the current interface language, and takes the colours of the appearance
+    // in force; the panel does both by itself when the language or the appearance changes.
     void retranslate();
+    void refresh();
 
     // The text key of a strength segment: grain words while pixelate is selected, strength words
     // otherwise.
@@ -61,12 +62,8 @@ public:
     SegmentedControl *strengthControl() const { return m_strength; }
     QCheckBox *keepEdgesBox() const { return m_keepEdges; }
 
-protected:
-    void changeEvent(QEvent *event) override;
-
 private:
     void applyValues(bool animated);
-    void applyColours();
     void setRowProgress(qreal progress);
     void setContentFade(qreal fade);
     void layoutOptionsRow();

@@ -172,13 +172,6 @@ void SegmentedControl::resizeEvent(QResizeEvent *)
     layoutSegments();
 }
 
-void SegmentedControl::changeEvent(QEvent *event)
-{
-    if (event->type() == QEvent::PaletteChange)
-        update();
-    QWidget::changeEvent(event);
-}
-
 void SegmentedControl::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);

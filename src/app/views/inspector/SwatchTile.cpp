@@ -118,13 +118,6 @@ QSize SwatchTile::minimumSizeHint() const
         int(swatchPreviewHeight + swatchCaptionHeight) };
 }
 
-void SwatchTile::changeEvent(QEvent *event)
-{
-    if (event->type() == QEvent::PaletteChange)
-        update();
-    QAbstractButton::changeEvent(event);
-}
-
 void SwatchTile::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
