@@ -90,28 +90,13 @@ void boxPass(std::vector<float> &values, int width, int height, int r, bool hori
 
 } // namespace
 
-QImage render(
-    const QPainterPath &shape, const QColor &color, qreal radius, qreal devicePixelRatio, QPointF *origin)
+namespace {
+
+// The coverage of `mask` blurred by `radius` (in logical pixels at `scale` device pixels each) and
+// tinted with `color`.
+QImage blurredCoverage(const QImage &mask, const QColor &color, qreal radius, qreal scale)
 {
-    const qreal scale = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
-    const qreal reach = std::max(0.0, radius) * 1.5 + 1;
-    const QRectF area = shape.boundingRect().adjusted(-reach, -reach, reach, reach);
-    const QPointF topLeft(std::floor(area.left() * scale) / scale, std::floor(area.top() * scale) / scale);
-    if (origin)
-        *origin = topLeft;
-    const QSize pixels(int(std::ceil((area.right() - topLeft.x()) * scale)),
-        int(std::ceil((area.bottom() - topLeft.y()) * scale)));
-    if (pixels.isEmpty())
-        return {};
-    QImage mask(pixels, QImage::Format_Alpha8);
-    mask.fill(0);
-    {
-        QPainter painter(&mask);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.scale(scale, scale);
-        painter.translate(-topLeft);
-        painter.fillPath(shape, Qt::black);
-    }
+    const QSize pixels = mask.size();
     const int width = pixels.width(), height = pixels.height();
     std::vector<float> alpha(size_t(width) * height);
     for (int y = 0; y < height; ++y) {
@@ -138,6 +123,52 @@ QImage render(
     }
     shadow.setDevicePixelRatio(scale);
     return shadow;
+}
+
+} // namespace
+
+QImage render(
+    const QPainterPath &shape, const QColor &color, qreal radius, qreal devicePixelRatio, QPointF *origin)
+{
+    const qreal scale = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
+    const qreal reach = std::max(0.0, radius) * 1.5 + 1;
+    const QRectF area = shape.boundingRect().adjusted(-reach, -reach, reach, reach);
+    const QPointF topLeft(std::floor(area.left() * scale) / scale, std::floor(area.top() * scale) / scale);
+    if (origin)
+        *origin = topLeft;
+    const QSize pixels(int(std::ceil((area.right() - topLeft.x()) * scale)),
+        int(std::ceil((area.bottom() - topLeft.y()) * scale)));
+    if (pixels.isEmpty())
+        return {};
+    QImage mask(pixels, QImage::Format_Alpha8);
+    mask.fill(0);
+    {
+        QPainter painter(&mask);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(scale, scale);
+        painter.translate(-topLeft);
+        painter.fillPath(shape, Qt::black);
+    }
+    return blurredCoverage(mask, color, radius, scale);
+}
+
+QImage render(const QImage &image, const QColor &color, qreal radius, QPointF *origin)
+{
+    if (image.isNull())
+        return {};
+    const qreal scale = image.devicePixelRatio() > 0 ? image.devicePixelRatio() : 1.0;
+    const int reach = int(std::ceil((std::max(0.0, radius) * 1.5 + 1) * scale));
+    if (origin)
+        *origin = QPointF(-reach / scale, -reach / scale);
+    QImage mask(image.width() + 2 * reach, image.height() + 2 * reach, QImage::Format_Alpha8);
+    mask.fill(0);
+    {
+        QImage source = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        source.setDevicePixelRatio(1); // copied pixel for pixel
+        QPainter painter(&mask);
+        painter.drawImage(QPoint(reach, reach), source);
+    }
+    return blurredCoverage(mask, color, radius, scale);
 }
 
 void paint(QPainter &painter, const QPainterPath &shape, const QColor &color, qreal radius, QPointF offset)

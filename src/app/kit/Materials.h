@@ -31,6 +31,10 @@ namespace Shadows {
 // receives where the image's top-left corner lies in the shape's coordinates.
 QImage render(
     const QPainterPath &shape, const QColor &color, qreal radius, qreal devicePixelRatio, QPointF *origin);
+// The shadow of what `image` covers (its alpha channel), blurred at the image's own device pixel ratio;
+// `origin` receives where the shadow image's top-left corner lies relative to the image's, in logical
+// pixels. For drawn symbols and other pieces that exist only as images.
+QImage render(const QImage &image, const QColor &color, qreal radius, QPointF *origin);
 // Paints the shadow of `shape`, moved by `offset`, under whatever is drawn next.
 void paint(
     QPainter &painter, const QPainterPath &shape, const QColor &color, qreal radius, QPointF offset = {});

@@ -75,6 +75,34 @@ TEST(Shadow, WithoutBlurIsTheShapeItself)
     EXPECT_NEAR(alphaSum(shadow), 20 * 20, 1);
 }
 
+TEST(Shadow, OfAnImageFollowsWhatTheImageCovers)
+{
+    // A 10 x 10 logical square in the middle of a 20 x 20 image at two device pixels each.
+    QImage image(40, 40, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.fillRect(10, 10, 20, 20, Qt::black);
+    }
+    image.setDevicePixelRatio(2);
+
+    QPointF origin;
+    const QImage sharp = Shadows::render(image, Qt::black, 0, &origin);
+    EXPECT_EQ(sharp.devicePixelRatio(), 2.0);
+    EXPECT_NEAR(alphaSum(sharp), 20 * 20, 1);
+    // The shadow image's pixel under the square's top-left corner.
+    const QPoint corner = ((QPointF(5, 5) - origin) * 2).toPoint();
+    EXPECT_EQ(qAlpha(sharp.pixel(corner)), 255);
+    EXPECT_EQ(qAlpha(sharp.pixel(corner - QPoint(1, 1))), 0);
+
+    const QImage soft = Shadows::render(image, QColor(0, 0, 0, 128), 6, &origin);
+    EXPECT_NEAR(alphaSum(soft), 20 * 20 * 0.5, 20 * 20 * 0.5 * 0.03);
+    EXPECT_LT(origin.x(), -6);
+    // It spreads beyond the square's corner.
+    const QPoint softCorner = ((QPointF(5, 5) - origin) * 2).toPoint();
+    EXPECT_GT(qAlpha(soft.pixel(softCorner - QPoint(2, 2))), 5);
+}
+
 TEST(Shadow, PaintsUnderTheShapeMovedByItsOffset)
 {
     QImage canvas(QSize(100, 100), QImage::Format_ARGB32_Premultiplied);
