@@ -77,12 +77,15 @@ const CatalogueKey catalogue[] = {
     { "inspector.addWatch", 0 },
     { "inspector.deleteRegion", 0 },
 
-    // Menu bar icon, Dock menu, View menu
+    // Menu bar icon, Dock menu, menu titles
     { "menu.openMain", 0 },
     { "menu.silentClip", 0 },
     { "menu.settings", 0 },
     { "menu.quit", 0 },
     { "menu.view", 0 },
+    { "menu.file", 0 },
+    { "menu.edit", 0 },
+    { "menu.help", 0 },
 
     // Zoom
     { "zoom.fit", 0 },
@@ -141,6 +144,7 @@ const CatalogueKey catalogue[] = {
     { "settings.zoom.actual", 0 },
     { "settings.menubar", 0 },
     { "settings.menubar.help", 0 },
+    { "settings.menubar.unavailable", 0 },
     { "settings.detection.hint", 0 },
     { "settings.cat.secret", 0 },
     { "settings.cat.secret.help", 0 },
