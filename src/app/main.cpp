@@ -4,11 +4,7 @@
 #include <QApplication>
 
 #include "recognition/OpenMPEnvironment.h"
-#include "shell/PlainWindow.h"
-#include "shell/WidgetDialogs.h"
-#include "state/AppViewModel.h"
-#include "state/L10n.h"
-#include "state/LocalizationStore.h"
+#include "shell/VeilmarkApp.h"
 
 namespace {
 
@@ -53,14 +49,8 @@ int main(int argc, char **argv)
     qInstallMessageHandler(previous);
     QApplication::setApplicationName(QStringLiteral("veilmark"));
     QApplication::setOrganizationName(QStringLiteral("Veilmark"));
-    QApplication::setApplicationDisplayName(L10n::tr(QStringLiteral("app.name")));
+    QGuiApplication::setDesktopFileName(QStringLiteral("veilmark"));
 
-    LocalizationStore &localization = LocalizationStore::shared();
-    AppViewModel model;
-    PlainWindow window(model);
-    WidgetDialogs dialogs(&window);
-    model.setDialogs(&dialogs);
-    LocalizationStore::apply(localization.appearance());
-    window.show();
-    return app.exec();
+    VeilmarkApp veilmark;
+    return veilmark.exec();
 }

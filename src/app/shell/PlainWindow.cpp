@@ -22,10 +22,10 @@ PlainWindow::PlainWindow(AppViewModel &model, QWidget *parent)
     toolbar->setObjectName(QStringLiteral("toolbar"));
     toolbar->setMovable(false);
     toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    const auto addCommand = [&](const char *name, const QKeySequence &shortcut, auto call) {
+    // The shortcuts belong to the window's menus.
+    const auto addCommand = [&](const char *name, const QKeySequence &, auto call) {
         QAction *action = toolbar->addAction(QString());
         action->setObjectName(QString::fromLatin1(name));
-        action->setShortcut(shortcut);
         connect(action, &QAction::triggered, this, call);
         return action;
     };

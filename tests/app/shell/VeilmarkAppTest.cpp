@@ -1,0 +1,343 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QBuffer>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QSet>
+#include <QTest>
+
+#include "AppTestSettings.h"
+#include "FakeAlerts.h"
+#include "FakeApplicationShell.h"
+#include "FakeDialogs.h"
+#include "FakePasteboard.h"
+#include "FakeSceneRecognizer.h"
+#include "FakeScheduler.h"
+#include "FakeStatusBar.h"
+#include "shell/CommandActions.h"
+#include "shell/VeilmarkApp.h"
+#include "shell/VeilmarkAppDelegate.h"
+#include "state/AppViewModel.h"
+#include "state/LocalizationStore.h"
+#include "state/OnboardingPrefs.h"
+
+// The application as it starts: its main window with the command menus, their shortcuts and enabled
+// states, the settings window, and quitting when the last window closes.
+
+namespace {
+
+using namespace std::chrono_literals;
+using Zoom = AppViewModel::CanvasZoomCommand;
+
+class VeilmarkAppTest : public ::testing::Test
+{
+protected:
+    VeilmarkAppTest()
+        : settings({ { QStringLiteral("veilmark.uiLanguage"), QStringLiteral("en") },
+            { QStringLiteral("veilmark.onboarding.v4"), true } })
+    {
+        VeilmarkApp::Services services;
+        services.shell = &shell;
+        services.statusBar = &statusBar;
+        services.scheduler = &scheduler;
+        services.alerts = &alerts;
+        services.dialogs = &dialogs;
+        services.makeState = [this] {
+            return std::make_unique<AppViewModel>(
+                AppViewModel::Services { &recognizer, &pasteboard, &scheduler, &dialogs });
+        };
+        app = std::make_unique<VeilmarkApp>(services);
+        app->launch();
+        window = app->mainWindow();
+        shell.windowList.push_back(window.data());
+    }
+    ~VeilmarkAppTest() override
+    {
+        app.reset();
+        OnboardingPrefs::setPendingShow(false);
+    }
+
+    AppViewModel &model() { return app->delegate().state(); }
+
+    QMenu *menu(const char *objectName) const { return window->menuBar()->findChild<QMenu *>(objectName); }
+
+    struct Row
+    {
+        QString text;
+        QString shortcut;
+        bool operator==(const Row &) const = default;
+    };
+
+    static std::vector<Row> rows(const QMenu *menu)
+    {
+        std::vector<Row> result;
+        for (const QAction *action : menu->actions()) {
+            if (action->isSeparator())
+                result.push_back({ QStringLiteral("-"), {} });
+            else
+                result.push_back({ action->text(), action->shortcut().toString(QKeySequence::PortableText) });
+        }
+        return result;
+    }
+
+    QStringList titles() const
+    {
+        QStringList texts;
+        for (const QAction *action : window->menuBar()->actions())
+            texts << action->text();
+        return texts;
+    }
+
+    void pasteImage()
+    {
+        QImage image(200, 80, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        auto *data = new QMimeData;
+        QByteArray png;
+        {
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            image.save(&buffer, "PNG");
+        }
+        data->setData(QStringLiteral("image/png"), png);
+        pasteboard.put(data);
+        model().processPasteboardImage();
+    }
+
+    void activate()
+    {
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    }
+
+    AppTestSettings settings;
+    FakeApplicationShell shell;
+    FakeStatusBar statusBar;
+    FakeScheduler scheduler;
+    FakeAlerts alerts;
+    FakeDialogs dialogs;
+    FakeSceneRecognizer recognizer;
+    FakePasteboard pasteboard;
+    std::unique_ptr<VeilmarkApp> app;
+    QPointer<QMainWindow> window;
+};
+
+TEST_F(VeilmarkAppTest, OpensAMainWindowOfAtLeast850By550)
+{
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->minimumSize(), QSize(850, 550));
+}
+
+TEST_F(VeilmarkAppTest, MenusHoldTheirCommandsWithTheirShortcuts)
+{
+    EXPECT_EQ(titles(), QStringList({ "File", "Edit", "View", "Help" }));
+    const std::vector<Row> file = { { "Open Image…", "Ctrl+O" }, { "Paste Image", "Ctrl+Shift+V" },
+        { "-", "" }, { "Save As…", "Ctrl+S" }, { "Overwrite Original", "" }, { "-", "" },
+        { "Copy Image", "Ctrl+Shift+C" }, { "-", "" }, { "Quit Veilmark", "Ctrl+Q" } };
+    EXPECT_EQ(rows(menu("fileMenu")), file);
+    const std::vector<Row> edit
+        = { { "Undo", "Ctrl+Z" }, { "Redo", "Ctrl+Shift+Z" }, { "-", "" }, { "Settings…", "Ctrl+," } };
+    EXPECT_EQ(rows(menu("editMenu")), edit);
+    const std::vector<Row> view = { { "Zoom to Fit", "Ctrl+0" }, { "Actual Size", "Ctrl+1" },
+        { "Zoom In", "Ctrl+=" }, { "Zoom Out", "Ctrl+-" }, { "-", "" }, { "Compare with Original", "Ctrl+P" },
+        { "Draw Masks", "" } };
+    EXPECT_EQ(rows(menu("viewMenu")), view);
+    const std::vector<Row> help = { { "Veilmark Help", "" }, { "Replay Introduction", "" } };
+    EXPECT_EQ(rows(menu("helpMenu")), help);
+    for (const QAction *action : app->commands().all())
+        EXPECT_FALSE(action->isCheckable()) << action->text().toStdString() << " is a plain command";
+}
+
+TEST_F(VeilmarkAppTest, MenusFollowTheInterfaceLanguage)
+{
+    LocalizationStore::shared().setLanguage(AppLanguage::chinese);
+    EXPECT_EQ(titles(), QStringList({ "文件", "编辑", "视图", "帮助" }));
+    EXPECT_EQ(rows(menu("editMenu")).front().text, QStringLiteral("撤销"));
+    EXPECT_EQ(rows(menu("viewMenu")).front().text, QStringLiteral("适合窗口大小"));
+    LocalizationStore::shared().setLanguage(AppLanguage::english);
+    EXPECT_EQ(titles(), QStringList({ "File", "Edit", "View", "Help" }));
+    EXPECT_EQ(rows(menu("editMenu")).front().text, QStringLiteral("Undo"));
+}
+
+TEST_F(VeilmarkAppTest, EveryShortcutInTheMainWindowIsRegisteredOnce)
+{
+    QHash<QString, QStringList> owners;
+    for (const QAction *action : window->findChildren<QAction *>()) {
+        for (const QKeySequence &key : action->shortcuts())
+            owners[key.toString()] << action->objectName();
+    }
+    for (const QAction *action : app->commands().all()) {
+        for (const QKeySequence &key : action->shortcuts()) {
+            if (!owners[key.toString()].contains(action->objectName()))
+                owners[key.toString()] << action->objectName();
+        }
+    }
+    for (auto it = owners.cbegin(); it != owners.cend(); ++it)
+        EXPECT_EQ(it.value().size(), 1)
+            << it.key().toStdString() << ": " << it.value().join(", ").toStdString();
+}
+
+// ---- Enabled states ----------------------------------------------------------------------------
+
+struct Enabled
+{
+    bool open, paste, saveAs, overwrite, copy, view, undo, redo;
+    bool operator==(const Enabled &) const = default;
+};
+
+std::ostream &operator<<(std::ostream &out, const Enabled &e)
+{
+    return out << "open " << e.open << " paste " << e.paste << " saveAs " << e.saveAs << " overwrite "
+               << e.overwrite << " copy " << e.copy << " view " << e.view << " undo " << e.undo << " redo "
+               << e.redo;
+}
+
+class CommandStatesTest : public VeilmarkAppTest
+{
+protected:
+    Enabled enabled()
+    {
+        const CommandActions &c = app->commands();
+        const bool view = c.zoomFit()->isEnabled();
+        for (const QAction *action : { c.zoomActual(), c.zoomIn(), c.zoomOut(), c.compare(), c.draw() })
+            EXPECT_EQ(action->isEnabled(), view) << action->text().toStdString();
+        return { c.open()->isEnabled(), c.pasteImage()->isEnabled(), c.saveAs()->isEnabled(),
+            c.overwrite()->isEnabled(), c.copyImage()->isEnabled(), view, c.undo()->isEnabled(),
+            c.redo()->isEnabled() };
+    }
+};
+
+TEST_F(CommandStatesTest, FollowTheImageTheMaskedImageTheSourceFileAndTheHistory)
+{
+    EXPECT_EQ(enabled(), (Enabled { true, true, false, false, false, false, false, false })) << "no image";
+
+    pasteImage();
+    EXPECT_EQ(enabled(), (Enabled { true, true, false, false, false, true, false, false }))
+        << "pasted, still recognising";
+
+    recognizer.finishLatest(VisionScene {
+        { OCRTextLine { "mail me at lena.park@example.com", QRectF(10, 10, 180, 20), std::nullopt } }, {} });
+    EXPECT_EQ(enabled(), (Enabled { true, true, true, false, true, true, false, false })) << "masked";
+
+    ASSERT_FALSE(model().detectedItems().empty());
+    model().toggleItem(model().detectedItems().front().id);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(enabled(), (Enabled { true, true, true, false, true, true, true, false })) << "after an edit";
+    app->commands().undo()->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(enabled(), (Enabled { true, true, true, false, true, true, false, true })) << "after undo";
+
+    // A source file enables overwriting at once, before its masked image exists.
+    model().setSourceFileURL(QUrl::fromLocalFile(QStringLiteral("/tmp/Shot 1.png")));
+    model().setRedactedCGImage(QImage());
+    EXPECT_EQ(enabled().overwrite, true);
+    EXPECT_EQ(enabled().saveAs, false);
+}
+
+// ---- Commands reach the view model ---------------------------------------------------------------
+
+TEST_F(VeilmarkAppTest, ShortcutsTriggerTheirCommands)
+{
+    activate();
+    QTest::keyClick(window, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(model().statusMessage(), QStringLiteral("There’s no image on the clipboard."));
+
+    pasteImage();
+    recognizer.finishLatest(VisionScene {});
+    QTest::keyClick(window, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_TRUE(model().previewOriginal());
+    QTest::keyClick(window, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_FALSE(model().previewOriginal());
+
+    const std::pair<Qt::Key, Zoom> zooms[] = { { Qt::Key_0, Zoom::fit }, { Qt::Key_1, Zoom::actual },
+        { Qt::Key_Equal, Zoom::zoomIn }, { Qt::Key_Minus, Zoom::zoomOut } };
+    for (const auto &[key, zoom] : zooms) {
+        model().setCanvasZoomCommand(std::nullopt);
+        QTest::keyClick(window, key, Qt::ControlModifier);
+        EXPECT_EQ(model().canvasZoomCommand(), std::optional<Zoom>(zoom))
+            << QKeySequence(key).toString().toStdString();
+    }
+
+    QTest::keyClick(window, Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(dialogs.openCount, 1);
+
+    QTest::keyClick(window, Qt::Key_Comma, Qt::ControlModifier);
+    scheduler.advance(0ms);
+    ASSERT_NE(app->settingsWindow(), nullptr);
+    EXPECT_TRUE(app->settingsWindow()->isVisible());
+}
+
+TEST_F(VeilmarkAppTest, DrawAndCompareInvertTheirSwitches)
+{
+    pasteImage();
+    app->commands().draw()->trigger();
+    EXPECT_TRUE(model().isDrawMode());
+    app->commands().draw()->trigger();
+    EXPECT_FALSE(model().isDrawMode());
+    app->commands().compare()->trigger();
+    EXPECT_TRUE(model().previewOriginal());
+}
+
+TEST_F(VeilmarkAppTest, HelpShowsTheHelpAlert)
+{
+    app->commands().help()->trigger();
+    ASSERT_EQ(alerts.shown.size(), 1u);
+    EXPECT_EQ(alerts.shown[0].message, QStringLiteral("How to use Veilmark"));
+    EXPECT_TRUE(alerts.shown[0].informativeText.startsWith(QStringLiteral("1. Open, paste or drop")));
+}
+
+TEST_F(VeilmarkAppTest, ReplayAfterClosingTheMainWindowReopensOneWithTheRequestPending)
+{
+    window->close();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull()) << "a closed main window is gone";
+
+    app->commands().replayOnboarding()->trigger();
+    EXPECT_TRUE(OnboardingPrefs::pendingShow());
+    ASSERT_NE(app->mainWindow(), nullptr);
+    EXPECT_TRUE(app->mainWindow()->isVisible());
+}
+
+// ---- The settings window -------------------------------------------------------------------------
+
+TEST_F(VeilmarkAppTest, TheSettingsWindowIsOneWindowRaisedWhenOpenAgain)
+{
+    app->commands().settings()->trigger();
+    scheduler.advance(0ms);
+    QPointer<QWidget> first = app->settingsWindow();
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(first->isVisible());
+    app->delegate().openSettings();
+    scheduler.advance(0ms);
+    EXPECT_EQ(app->settingsWindow(), first.data());
+    EXPECT_EQ(app->settingsWindow()->size(), QSize(560, 460));
+}
+
+// ---- Quitting ------------------------------------------------------------------------------------
+
+TEST_F(VeilmarkAppTest, ClosingTheLastWindowQuitsOnlyWithoutTheMenuBarItem)
+{
+    app->lastWindowClosed();
+    EXPECT_EQ(shell.terminateCount, 1);
+
+    settings.store().setValue(QStringLiteral("veilmark.showMenuBarExtra"), true);
+    app->lastWindowClosed();
+    EXPECT_EQ(shell.terminateCount, 1);
+
+    statusBar.available = false;
+    app->lastWindowClosed();
+    EXPECT_EQ(shell.terminateCount, 2);
+}
+
+TEST_F(VeilmarkAppTest, QuitCommandAsksTheApplicationToQuit)
+{
+    app->commands().quit()->trigger();
+    EXPECT_EQ(shell.terminateCount, 1);
+}
+
+} // namespace
