@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QWidget>
 
@@ -28,11 +29,18 @@ public:
         }
         return alive;
     }
-    void terminate() override { ++terminateCount; }
+    void terminate() override
+    {
+        ++terminateCount;
+        if (quitsEventLoop)
+            QCoreApplication::quit();
+    }
 
     ActivationPolicy policy = ActivationPolicy::regular;
     std::vector<ActivationPolicy> policiesSet;
     int activationCount = 0;
     int terminateCount = 0;
+    // Whether terminate() also ends a running event loop, as the application's does.
+    bool quitsEventLoop = false;
     std::vector<QPointer<QWidget>> windowList;
 };

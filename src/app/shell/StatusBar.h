@@ -31,7 +31,7 @@ public:
 
     // Whether the desktop shows status items at all. Without it an item is made but never seen.
     virtual bool isAvailable() const = 0;
-    // A new item, shown at once.
+    // A new item, shown as soon as it has an image.
     virtual std::unique_ptr<StatusItem> makeItem() = 0;
 };
 

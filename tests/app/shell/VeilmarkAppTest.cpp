@@ -8,6 +8,7 @@
 #include <QMimeData>
 #include <QSet>
 #include <QTest>
+#include <QTimer>
 
 #include "AppTestSettings.h"
 #include "FakeAlerts.h"
@@ -332,6 +333,29 @@ TEST_F(VeilmarkAppTest, ClosingTheLastWindowQuitsOnlyWithoutTheMenuBarItem)
     statusBar.available = false;
     app->lastWindowClosed();
     EXPECT_EQ(shell.terminateCount, 2);
+}
+
+// Closing the window for real, inside the running event loop: the application's own signal for the last
+// window reaches the delegate's decision.
+TEST_F(VeilmarkAppTest, ClosingTheMainWindowInTheRunningApplication)
+{
+    for (const bool menuBarSwitch : { false, true }) {
+        SCOPED_TRACE(menuBarSwitch ? "menu-bar item on" : "menu-bar item off");
+        settings.store().setValue(QStringLiteral("veilmark.showMenuBarExtra"), menuBarSwitch);
+        shell.terminateCount = 0;
+        shell.quitsEventLoop = true;
+        QMainWindow *main = app->mainWindow() ? app->mainWindow() : app->openMainWindow();
+        QTimer::singleShot(0, main, [main] { main->close(); });
+        // The window closes on the first turn; on the next, a loop still running is ended here.
+        QTimer::singleShot(0, qApp, [this] {
+            if (shell.terminateCount == 0)
+                QCoreApplication::exit(7);
+        });
+        const int code = QApplication::exec();
+        EXPECT_EQ(shell.terminateCount, menuBarSwitch ? 0 : 1);
+        EXPECT_EQ(code, menuBarSwitch ? 7 : 0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(VeilmarkAppTest, QuitCommandAsksTheApplicationToQuit)
