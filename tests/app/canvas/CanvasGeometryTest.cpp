@@ -201,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CanvasLayoutPlacement,
         // Wider than the viewport only: it scrolls sideways and stays centred up and down in what is
         // visible above the horizontal scroll bar.
         LayoutCase { "wideOnlyCentredVertically", { 1000, 800 }, { 1000, 785 }, { 2000, 200 }, 2.0,
-            { 1904, 190.4 }, { 1952, 785 }, { 24, 297.3 } }),
+            { 1904, 190.4 }, { 1952, 785 }, { 24, 297 } }),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(CanvasPixelMapping, AClickOnTheFrameBecomesImagePixels)

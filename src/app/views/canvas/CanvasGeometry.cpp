@@ -69,8 +69,9 @@ CanvasLayout layout(QSizeF pane, QSizeF viewport, QSizeF imagePixels, qreal user
     const qreal margins = 2 * imageMargin;
     result.contentSize = { std::max(viewport.width(), result.displaySize.width() + margins),
         std::max(viewport.height(), result.displaySize.height() + margins) };
-    result.imageOrigin = { (result.contentSize.width() - result.displaySize.width()) / 2,
-        (result.contentSize.height() - result.displaySize.height()) / 2 };
+    // On whole pixels, so that the image at actual size is drawn pixel for pixel.
+    result.imageOrigin = { std::floor((result.contentSize.width() - result.displaySize.width()) / 2),
+        std::floor((result.contentSize.height() - result.displaySize.height()) / 2) };
     return result;
 }
 

@@ -77,7 +77,8 @@ struct CanvasLayout
     QSizeF displaySize;
     // The scrollable content: at least the viewport, else the image with its margins.
     QSizeF contentSize;
-    // The image frame's top-left corner in the content: centred, or at the margin when it scrolls.
+    // The image frame's top-left corner in the content, on a whole pixel: centred (rounded down), or
+    // at the margin when it scrolls.
     QPointF imageOrigin;
 
     QRectF imageFrame() const { return { imageOrigin, displaySize }; }

@@ -42,12 +42,12 @@ const QImage &CanvasImage::level(int index)
     if (m_levels.empty())
         m_levels.push_back(isDrawable(m_image.format())
                 ? m_image
-                : m_image.convertToFormat(m_image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
-                                                                    : QImage::Format_RGB32));
+                : m_image.convertToFormat(
+                    m_image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32));
     while (int(m_levels.size()) <= index) {
         const QImage &previous = m_levels.back();
-        m_levels.push_back(previous.scaled(std::max(1, previous.width() / 2), std::max(1, previous.height() / 2),
-            Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        m_levels.push_back(previous.scaled(std::max(1, previous.width() / 2),
+            std::max(1, previous.height() / 2), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     }
     return m_levels[size_t(index)];
 }
@@ -77,7 +77,8 @@ void CanvasImage::paint(QPainter &painter, const QRectF &frame, const QRectF &ex
         target.height() / scaleY * reductionY);
 
     // One source pixel per device pixel is a plain copy; anything else is filtered.
-    const bool oneToOne = std::abs(scaleX * dpr - reductionX) < 1e-6 && std::abs(scaleY * dpr - reductionY) < 1e-6;
+    const bool oneToOne
+        = std::abs(scaleX * dpr - reductionX) < 1e-6 && std::abs(scaleY * dpr - reductionY) < 1e-6;
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, !oneToOne);
     painter.drawImage(target, source, sourceRect);
