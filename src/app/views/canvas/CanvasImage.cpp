@@ -14,6 +14,9 @@ bool isDrawable(QImage::Format format)
     return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied;
 }
 
+// A reduced picture above this many pixels is not kept; it is drawn from its copy on every paint.
+constexpr qint64 kMaxDisplayPixels = 64LL * 1024 * 1024;
+
 } // namespace
 
 void CanvasImage::setImage(const QImage &image)
@@ -22,6 +25,7 @@ void CanvasImage::setImage(const QImage &image)
         return;
     m_image = image;
     m_levels.clear();
+    m_display = QImage();
 }
 
 int CanvasImage::levelFor(qreal deviceScale) const
@@ -69,7 +73,24 @@ void CanvasImage::paint(QPainter &painter, const QRectF &frame, const QRectF &ex
 
     const qreal scaleX = frame.width() / m_image.width();
     const qreal scaleY = frame.height() / m_image.height();
-    const QImage &source = level(levelFor(std::min(scaleX, scaleY) * dpr));
+    const qreal deviceScale = std::min(scaleX, scaleY) * dpr;
+
+    const QSize display(qRound(frame.width() * dpr), qRound(frame.height() * dpr));
+    if (deviceScale < 1 && !display.isEmpty()
+        && qint64(display.width()) * display.height() <= kMaxDisplayPixels) {
+        if (m_display.size() != display)
+            m_display = level(levelFor(deviceScale))
+                            .scaled(display, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const qreal toDisplayX = display.width() / frame.width();
+        const qreal toDisplayY = display.height() / frame.height();
+        const QRectF sourceRect((target.left() - frame.left()) * toDisplayX,
+            (target.top() - frame.top()) * toDisplayY, target.width() * toDisplayX,
+            target.height() * toDisplayY);
+        painter.drawImage(target, m_display, sourceRect);
+        return;
+    }
+
+    const QImage &source = level(levelFor(deviceScale));
     const qreal reductionX = qreal(source.width()) / m_image.width();
     const qreal reductionY = qreal(source.height()) / m_image.height();
     const QRectF sourceRect((target.left() - frame.left()) / scaleX * reductionX,

@@ -9,8 +9,10 @@ class QPainter;
 
 // The picture the canvas shows, kept ready to be drawn at any zoom without scaling the whole of it on
 // every paint. Beside the picture it keeps copies halved once, twice and so on, made on demand the
-// first time a zoom needs them; a paint draws only the part that is exposed, from the copy closest
-// above the displayed size, so the copy is never reduced by more than half and stays sharp.
+// first time a zoom needs them. Shown smaller than its pixels, the picture is reduced once per
+// displayed size, from the copy closest above it (so that no reduction is by more than half and the
+// result stays sharp), and painting copies the exposed part; shown at its size or larger, the exposed
+// part alone is drawn straight from the picture.
 class CanvasImage
 {
 public:
@@ -30,10 +32,13 @@ public:
     int levelFor(qreal deviceScale) const;
     // How many reduced copies exist now.
     int levelsMade() const { return int(m_levels.size()); }
+    // The size, in device pixels, the picture was last reduced to for display (empty: none).
+    QSize displaySize() const { return m_display.size(); }
 
 private:
     const QImage &level(int index);
 
     QImage m_image;
     std::vector<QImage> m_levels;
+    QImage m_display;
 };

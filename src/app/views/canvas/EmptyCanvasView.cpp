@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -88,6 +89,11 @@ EmptyCanvasView::EmptyCanvasView(AppViewModel &model, QWidget *parent)
     column->addStretch(1);
 
     connect(m_paste, &QPushButton::clicked, &m_model, &AppViewModel::processPasteboardImage);
+    // Ctrl+V pastes while this view shows; hidden, the shortcut is gone with it. (A button's own
+    // shortcut would click it only a tenth of a second later, and its text would replace it.)
+    auto *paste = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_V), this);
+    paste->setObjectName(QStringLiteral("emptyPasteShortcut"));
+    connect(paste, &QShortcut::activated, m_paste, &QPushButton::click);
     connect(m_choose, &QPushButton::clicked, &m_model, &AppViewModel::openImageFile);
 
     Retranslate::follow(this);
@@ -127,9 +133,6 @@ void EmptyCanvasView::retranslate()
         button->setText(text);
         button->setAccessibleName(text);
     }
-    // Setting a button's text replaces its shortcut with the text's mnemonic: put Ctrl+V back. The
-    // shortcut works only while the button shows, so it leaves with the empty state.
-    m_paste->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
 }
 
 void EmptyCanvasView::refresh()

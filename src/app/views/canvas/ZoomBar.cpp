@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "kit/Backdrop.h"
+#include "kit/Retranslate.h"
 #include "kit/Shapes.h"
 #include "kit/Theme.h"
 #include "state/L10n.h"
@@ -148,7 +149,8 @@ ZoomBar::ZoomBar(QWidget *parent)
     row->addWidget(m_zoomIn, 0, Qt::AlignVCenter);
     row->setSizeConstraint(QLayout::SetFixedSize);
 
-    retranslate();
+    Retranslate::follow(
+        this, [this] { retranslate(); }, [this] { update(); });
 }
 
 void ZoomBar::setPercent(int percent)

@@ -23,6 +23,7 @@ public:
     void setSymbol(Symbols::Symbol symbol);
     // Shows the percentage and the up-and-down chevron instead of an icon (the zoom menu's label).
     void setPercentLabel(const QString &text);
+    const QString &percentLabel() const { return m_percentLabel; }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 

@@ -570,8 +570,10 @@ void ZoomableCanvas::paintImageShadow(QPainter &painter, const QRectF &frame, co
     const qreal ys[] = { shape.top() - edge, shape.top() + kShadowInner, shape.bottom() - kShadowInner,
         shape.bottom() + edge };
     const qreal sx[] = { 0, corner, side - corner, side };
+    // The edges are stretched only along their length, over which the blur does not change: the plain
+    // (unfiltered) stretch is exact there and several times faster than a filtered one.
     painter.save();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 3; ++column) {
             if (row == 1 && column == 1)
