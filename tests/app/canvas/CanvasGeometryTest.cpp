@@ -17,6 +17,11 @@ struct FitCase
     int label;
 };
 
+void PrintTo(const FitCase &value, std::ostream *out)
+{
+    *out << value.name;
+}
+
 class FitScale : public testing::TestWithParam<FitCase>
 {
 };
@@ -86,6 +91,11 @@ struct AbsoluteCase
     qreal userZoom;
     int label;
 };
+
+void PrintTo(const AbsoluteCase &value, std::ostream *out)
+{
+    *out << value.name;
+}
 
 class AbsoluteZoom : public testing::TestWithParam<AbsoluteCase>
 {
@@ -177,6 +187,11 @@ struct LayoutCase
     QPointF origin;
 };
 
+void PrintTo(const LayoutCase &value, std::ostream *out)
+{
+    *out << value.name;
+}
+
 class CanvasLayoutPlacement : public testing::TestWithParam<LayoutCase>
 {
 };
@@ -217,6 +232,11 @@ struct ContainsCase
     bool inside;
 };
 
+void PrintTo(const ContainsCase &value, std::ostream *out)
+{
+    *out << "(" << value.point.x() << ", " << value.point.y() << ")";
+}
+
 class CanvasFrameContains : public testing::TestWithParam<ContainsCase>
 {
 };
@@ -242,6 +262,11 @@ struct DrawCase
     QRectF rect;
     std::optional<QRectF> pixels;
 };
+
+void PrintTo(const DrawCase &value, std::ostream *out)
+{
+    *out << value.name;
+}
 
 class CanvasDrawing : public testing::TestWithParam<DrawCase>
 {
@@ -295,6 +320,11 @@ struct ScrollCase
     qreal maximum;
     qreal value;
 };
+
+void PrintTo(const ScrollCase &value, std::ostream *out)
+{
+    *out << "centre " << value.centre << " in " << value.viewport << " up to " << value.maximum;
+}
 
 class CanvasScrollToHighlight : public testing::TestWithParam<ScrollCase>
 {

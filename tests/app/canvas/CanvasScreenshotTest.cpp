@@ -26,6 +26,11 @@ struct Look
     AppAppearance appearance;
 };
 
+void PrintTo(const Look &value, std::ostream *out)
+{
+    *out << value.name;
+}
+
 class CanvasScreenshots : public testing::TestWithParam<Look>
 {
 protected:

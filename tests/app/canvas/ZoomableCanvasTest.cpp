@@ -179,6 +179,11 @@ struct DrawCase
     std::optional<QRectF> pixels;
 };
 
+void PrintTo(const DrawCase &value, std::ostream *out)
+{
+    *out << value.name;
+}
+
 class CanvasDrawing : public CanvasFixture, public testing::WithParamInterface<DrawCase>
 {
 };

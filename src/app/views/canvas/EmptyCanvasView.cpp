@@ -21,9 +21,6 @@
 
 namespace {
 
-// The tile's shadow: 3 down, blur radius 8.
-constexpr QPointF kTileShadowOffset(0, 3);
-constexpr qreal kTileShadowRadius = 8;
 // The border: 1 wide while idle, 2 while a drag hovers; miter limit 10.
 constexpr qreal kIdleBorder = 1;
 constexpr qreal kTargetedBorder = 2;
@@ -180,9 +177,7 @@ void EmptyCanvasView::paintEvent(QPaintEvent *)
 
     const QRectF tile = QRectF(m_tile->geometry());
     const QPainterPath tileShape = Shapes::continuousRoundedRect(tile, Theme::Metrics::emptyTileCornerRadius);
-    Shadows::paint(painter, tileShape,
-        Theme::withOpacity(Theme::color(Theme::Color::shadow, appearance), Theme::Opacity::emptyTileShadow),
-        kTileShadowRadius, kTileShadowOffset);
+    Shadows::paint(painter, tileShape, Shadows::emptyTile(appearance));
     painter.fillPath(tileShape, Theme::color(Theme::Color::controlBackground, appearance));
     const QSizeF bar(Theme::Metrics::emptyTileCapsuleWidth, Theme::Metrics::emptyTileCapsuleHeight);
     const QRectF barRect(tile.center() - QPointF(bar.width(), bar.height()) / 2, bar);

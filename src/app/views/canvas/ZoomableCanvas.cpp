@@ -21,15 +21,6 @@
 
 namespace {
 
-// The image's drop shadow: black at 15 %, blur radius 8, 4 down.
-constexpr qreal kImageShadowOpacity = 0.15;
-constexpr qreal kImageShadowRadius = 8;
-constexpr QPointF kImageShadowOffset(0, 4);
-// The zoom bar's: black at 20 %, blur radius 6, 2 down.
-constexpr qreal kBarShadowOpacity = 0.2;
-constexpr qreal kBarShadowRadius = 6;
-constexpr QPointF kBarShadowOffset(0, 2);
-
 // The image shadow is drawn from the shadow of a square of this side, cut into nine pieces whose
 // corners reach this far inside the square, where the blur has become even.
 constexpr qreal kShadowSquare = 64;
@@ -37,11 +28,6 @@ constexpr qreal kShadowInner = 16;
 
 // How far one arrow press or wheel step scrolls.
 constexpr int kScrollStep = 20;
-
-QColor black(qreal opacity)
-{
-    return QColor(0, 0, 0, qRound(opacity * 255));
-}
 
 } // namespace
 
@@ -539,16 +525,16 @@ void ZoomableCanvas::paintEvent(QPaintEvent *event)
 
 void ZoomableCanvas::paintImageShadow(QPainter &painter, const QRectF &frame, const QRectF &exposed)
 {
-    const QRectF shape = frame.translated(kImageShadowOffset);
-    const qreal reach = kImageShadowRadius * 1.5 + 1;
+    const Shadows::Style style = Shadows::canvasImage();
+    const QRectF shape = frame.translated(style.offset);
+    const qreal reach = style.radius * 1.5 + 1;
     if (!shape.adjusted(-reach, -reach, reach, reach).intersects(exposed))
         return;
-    const QColor color = black(kImageShadowOpacity);
     // A picture shown smaller than the pieces' corners gets its own shadow.
     if (shape.width() < 2 * kShadowInner || shape.height() < 2 * kShadowInner) {
         QPainterPath path;
-        path.addRect(shape);
-        Shadows::paint(painter, path, color, kImageShadowRadius);
+        path.addRect(frame);
+        Shadows::paint(painter, path, style);
         return;
     }
 
@@ -557,7 +543,7 @@ void ZoomableCanvas::paintImageShadow(QPainter &painter, const QRectF &frame, co
         QPainterPath square;
         square.addRect(QRectF(0, 0, kShadowSquare, kShadowSquare));
         QPointF origin;
-        m_imageShadow = Shadows::render(square, color, kImageShadowRadius, dpr, &origin);
+        m_imageShadow = Shadows::render(square, style.color, style.radius, dpr, &origin);
         m_imageShadowScale = dpr;
     }
     // The rendered square in logical pixels: `edge` of blur outside the square on every side.
@@ -594,14 +580,15 @@ void ZoomableCanvas::paintZoomBarShadow(QPainter &painter, const QRectF &exposed
     if (!m_zoomBar->isVisible())
         return;
     const qreal dpr = painter.device()->devicePixelRatioF();
+    const Shadows::Style style = Shadows::zoomBar();
     if (m_barShadow.isNull() || m_barShadowSize != m_zoomBar->size() || m_barShadowScale != dpr) {
-        m_barShadow = Shadows::render(
-            m_zoomBar->outline(), black(kBarShadowOpacity), kBarShadowRadius, dpr, &m_barShadowOrigin);
+        m_barShadow
+            = Shadows::render(m_zoomBar->outline(), style.color, style.radius, dpr, &m_barShadowOrigin);
         m_barShadowSize = m_zoomBar->size();
         m_barShadowScale = dpr;
     }
     const QPointF barOrigin(m_zoomBar->geometry().topLeft() - viewport()->geometry().topLeft());
-    const QPointF topLeft = barOrigin + m_barShadowOrigin + kBarShadowOffset;
+    const QPointF topLeft = barOrigin + m_barShadowOrigin + style.offset;
     if (!QRectF(topLeft, QSizeF(m_barShadow.size()) / dpr).intersects(exposed))
         return;
     // Not under the bar itself: its material would show the shadow through.
