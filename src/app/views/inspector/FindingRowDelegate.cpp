@@ -112,37 +112,37 @@ void FindingRowDelegate::setRowWidth(int width)
 }
 
 FindingRowDelegate::RowGeometry FindingRowDelegate::rowGeometry(
-    const QRect &itemRect, bool suspected, int lines)
+    const QRect &itemRect, bool suspected, int lines, bool highlighted)
 {
     RowGeometry g;
     g.background = QRectF(itemRect).adjusted(kListInset, kRowGap, -kListInset, -kRowGap);
     const QRectF content = g.background.marginsRemoved(QMarginsF(rowPadding));
+    const qreal middle = content.center().y();
     const QSizeF toggle = toggleSize();
-    g.toggle
-        = QRectF(content.left(), content.center().y() - toggle.height() / 2, toggle.width(), toggle.height());
+    g.toggle = QRectF(content.left(), middle - toggle.height() / 2, toggle.width(), toggle.height());
     g.toggleHit = g.toggle.adjusted(-kHitSlop, -kHitSlop, kHitSlop, kHitSlop);
 
-    // From the right: the highlight marker's place is kept on every row, so that highlighting a row
-    // never reflows its text; then the review flag of suspected findings.
+    // From the right: the highlight marker, shown only on the highlighted row, and the review flag of
+    // suspected findings before it. The recognised text always leaves room for both, so that
+    // highlighting a row never reflows its text; the one-line title takes what is free.
     const QSizeF marker = markerSize();
-    qreal right = content.right();
     g.marker = QRectF(
-        right - marker.width(), content.center().y() - marker.height() / 2, marker.width(), marker.height());
-    right = g.marker.left() - rowSpacing;
-    if (suspected) {
-        g.reviewFlag
-            = QRectF(right - dotDiameter, content.center().y() - dotDiameter / 2, dotDiameter, dotDiameter);
-        right = g.reviewFlag.left() - rowSpacing;
-    }
+        content.right() - marker.width(), middle - marker.height() / 2, marker.width(), marker.height());
+    const qreal flagRight = highlighted ? g.marker.left() - rowSpacing : content.right();
+    if (suspected)
+        g.reviewFlag = QRectF(flagRight - dotDiameter, middle - dotDiameter / 2, dotDiameter, dotDiameter);
+    const qreal textRight = g.marker.left() - rowSpacing - (suspected ? dotDiameter + rowSpacing : 0);
+    const qreal titleRight = suspected ? g.reviewFlag.left() - rowSpacing : flagRight;
 
     const qreal left = g.toggle.right() + rowSpacing;
     const qreal titleHeight = QFontMetricsF(titleFont()).height();
     const qreal lineHeight = QFontMetricsF(textFont()).height();
     const qreal textHeight = lines * lineHeight;
     const qreal stack = titleHeight + (lines > 0 ? rowTextSpacing + textHeight : 0);
-    const qreal top = content.center().y() - stack / 2;
-    g.title = QRectF(left, top, std::max<qreal>(0, right - left), titleHeight);
-    g.text = QRectF(left, g.title.bottom() + rowTextSpacing, g.title.width(), textHeight);
+    const qreal top = middle - stack / 2;
+    g.title = QRectF(left, top, std::max<qreal>(0, titleRight - left), titleHeight);
+    g.text
+        = QRectF(left, g.title.bottom() + rowTextSpacing, std::max<qreal>(0, textRight - left), textHeight);
     return g;
 }
 
@@ -239,7 +239,7 @@ void FindingRowDelegate::paintFinding(
     const QStringList lines = option.rect.width() == m_rowWidth
         ? linesFor(text, suspected)
         : textLinesFor(text, rowGeometry(option.rect, suspected, 1).text.width());
-    const RowGeometry g = rowGeometry(option.rect, suspected, int(lines.size()));
+    const RowGeometry g = rowGeometry(option.rect, suspected, int(lines.size()), highlighted);
 
     if (highlighted) {
         painter->fillPath(Shapes::continuousRoundedRect(g.background, rowCornerRadius),
@@ -318,7 +318,8 @@ bool FindingRowDelegate::helpEvent(
     QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option, const QModelIndex &index)
 {
     if (event->type() == QEvent::ToolTip && index.data(FindingsListModel::SuspectedRole).toBool()) {
-        const RowGeometry g = rowGeometry(option.rect, true, 1);
+        const RowGeometry g
+            = rowGeometry(option.rect, true, 1, index.data(FindingsListModel::HighlightedRole).toBool());
         const QRectF flag = g.reviewFlag.adjusted(-kHitSlop, -kHitSlop, kHitSlop, kHitSlop);
         if (flag.contains(event->pos())) {
             QToolTip::showText(event->globalPos(), L10n::tr(QStringLiteral("inspector.maybe")),

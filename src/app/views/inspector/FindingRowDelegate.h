@@ -26,7 +26,8 @@ public:
         QRectF reviewFlag; // empty unless the finding is suspected
         QRectF marker; // where the highlight marker is drawn
     };
-    static RowGeometry rowGeometry(const QRect &itemRect, bool suspected, int textLines);
+    static RowGeometry rowGeometry(
+        const QRect &itemRect, bool suspected, int textLines, bool highlighted = false);
     static int textLines(const QString &text, int rowWidth, bool suspected);
 
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
