@@ -85,6 +85,22 @@ void BM_Detect(benchmark::State &state)
 }
 BENCHMARK(BM_Detect)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
 
+// One recognised line of 40,000 characters, "a.a.a.…", whose scan the work bound cuts short.
+void BM_DetectDottedLine(benchmark::State &state)
+{
+    QString text;
+    for (int i = 0; i < int(state.range(0)); ++i)
+        text += i % 2 ? u'.' : u'a';
+    const std::vector<OCRTextLine> lines { OCRTextLine {
+        text, QRectF(0, 0, 4.0 * double(text.size()), 18), std::nullopt } };
+    for (auto _ : state) {
+        auto items = DetectionEngine::detect(lines, std::nullopt, { "Falcon" }, {}, false);
+        benchmark::DoNotOptimize(items);
+    }
+    state.counters["utf16_units"] = double(text.size());
+}
+BENCHMARK(BM_DetectDottedLine)->Arg(40000)->Unit(benchmark::kMillisecond);
+
 void BM_MergePasses(benchmark::State &state)
 {
     // Two passes over the same 300 lines, the second slightly offset as a second reading would be.

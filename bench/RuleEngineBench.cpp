@@ -119,8 +119,27 @@ void findMatchesOnScreen(benchmark::State &state)
     state.counters["matches"] = double(matches);
 }
 
+// One line of 40,000 characters, "a.a.a.…": the e-mail and host-name patterns backtrack over the rest of
+// the run from every position, so without a bound on their work this line alone takes seconds.
+void findMatchesOnDottedLine(benchmark::State &state)
+{
+    QString text;
+    for (int i = 0; i < int(state.range(0)); ++i)
+        text += i % 2 ? u'.' : u'a';
+    const SensitiveRuleEngine &engine = SensitiveRuleEngine::shared();
+    size_t matches = 0;
+    for (auto _ : state) {
+        const auto found = engine.findMatches(text, std::nullopt, true);
+        matches = found.size();
+        benchmark::DoNotOptimize(found.data());
+    }
+    state.counters["utf16_units"] = double(text.size());
+    state.counters["matches"] = double(matches);
+}
+
 } // namespace
 
 BENCHMARK(findMatchesOnScreen)->Arg(200)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(findMatchesOnDottedLine)->Arg(40000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -164,8 +164,18 @@ std::vector<DetectedSensitiveItem> detect(const std::vector<OCRTextLine> &lines,
         QFuture<std::vector<DetectedSensitiveItem>> gluedItems;
         if (glued.text != plain.text) {
             gluedItems = QtConcurrent::run([&] {
-                auto matches = engine.findMatches(glued.text, allowedCategories, false);
-                std::erase_if(matches, [](const RuleMatch &m) { return !isGlueEligible(m.rule.id); });
+                // Where two recognised lines were glued, so that a glued line gets the work of all of them.
+                std::vector<qsizetype> joins;
+                for (size_t i = 1; i < glued.spans.size(); ++i) {
+                    if (glued.spans[i].utf16Start == glued.spans[i - 1].utf16End)
+                        joins.push_back(glued.spans[i].utf16Start);
+                }
+                auto matches = engine.findMatches(glued.text, allowedCategories, false, joins);
+                // A glued line whose scan was cut short is masked whole, like a line of the plain text.
+                std::erase_if(matches, [](const RuleMatch &m) {
+                    return !isGlueEligible(m.rule.id)
+                        && m.rule.id != SensitiveRuleEngine::kUnscannedLineRuleId;
+                });
                 return itemsFrom(matches, glued, preserveOriginalFragments);
             });
         }

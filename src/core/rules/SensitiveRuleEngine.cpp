@@ -135,15 +135,15 @@ qsizetype connectionStringEnd(QStringView matched)
     return space == characters.end() ? matched.size() : space->data() - matched.data();
 }
 
-// All surviving matches of one rule: the capture-group rules report group 1, the connection string is
-// cut, and the validator has the last word.
-std::vector<RuleMatch> matchesOfRule(
-    const RedactRule &rule, const Regex &regex, const QString &text, const CharacterBoundaryIndex &boundaries)
+// All surviving matches of one rule in a scan of the text: the capture-group rules report group 1, the
+// connection string is cut, and the validator has the last word.
+std::vector<RuleMatch> matchesOfRule(const RedactRule &rule, const Regex::Scan &scan, const QString &text,
+    const CharacterBoundaryIndex &boundaries)
 {
     const auto accepts
         = [&](const QString &candidate) { return !rule.validator || rule.validator(candidate); };
     std::vector<RuleMatch> results;
-    for (const Regex::Match &match : regex.allMatches(text)) {
+    for (const Regex::Match &match : scan.matches) {
         if (reportsCaptureGroup(rule.id) && match.groups.size() > 1 && match.groups[1].participated()) {
             const Regex::Group &group = match.groups[1];
             if (const auto range = boundaries.characterRange(group.start, group.end)) {
@@ -204,8 +204,9 @@ void SensitiveRuleEngine::registerBuiltinRules()
     }
 }
 
-std::vector<RuleMatch> SensitiveRuleEngine::findMatches(
-    const QString &text, const AllowedCategories &allowedCategories, bool includeHeuristicLayers) const
+std::vector<RuleMatch> SensitiveRuleEngine::findMatches(const QString &text,
+    const AllowedCategories &allowedCategories, bool includeHeuristicLayers,
+    const std::vector<qsizetype> &joins) const
 {
     const CharacterBoundaryIndex boundaries(text);
 
@@ -216,6 +217,7 @@ std::vector<RuleMatch> SensitiveRuleEngine::findMatches(
         const RedactRule *rule = nullptr; // nullptr: the contextual layer
         const Regex *regex = nullptr;
         std::vector<RuleMatch> matches;
+        std::vector<CutLine> cutLines;
     };
     std::vector<Scan> scans;
     for (const RedactRule &rule : m_rules) {
@@ -223,31 +225,73 @@ std::vector<RuleMatch> SensitiveRuleEngine::findMatches(
             continue;
         const auto compiled = m_compiledRegexes.constFind(rule.id);
         if (compiled != m_compiledRegexes.cend())
-            scans.push_back({ &rule, &*compiled, {} });
+            scans.push_back({ &rule, &*compiled, {}, {} });
     }
     const bool runHeuristics
         = isAllowed(allowedCategories, RedactCategory::devSecret) && includeHeuristicLayers;
     if (runHeuristics)
         scans.push_back({});
     QtConcurrent::blockingMap(scans, [&](Scan &scan) {
-        scan.matches = scan.rule ? matchesOfRule(*scan.rule, *scan.regex, text, boundaries)
-                                 : detectContextualKeyValues(text);
+        if (!scan.rule) {
+            scan.matches = detectContextualKeyValues(text, joins, scan.cutLines);
+            return;
+        }
+        const Regex::Scan found = scan.regex->scan(text, joins);
+        collectCutLines(text, found, scan.rule->category, scan.rule->priority, scan.cutLines);
+        scan.matches = matchesOfRule(*scan.rule, found, text, boundaries);
     });
 
     std::vector<RuleMatch> results;
-    for (Scan &scan : scans)
+    std::vector<CutLine> cutLines;
+    for (Scan &scan : scans) {
         std::move(scan.matches.begin(), scan.matches.end(), std::back_inserter(results));
+        cutLines.insert(cutLines.end(), scan.cutLines.begin(), scan.cutLines.end());
+    }
 
     if (runHeuristics) {
         std::vector<TextRange> claimed;
         claimed.reserve(results.size());
         for (const RuleMatch &match : results)
             claimed.push_back(match.range);
-        auto highEntropy = detectHighEntropyStrings(text, claimed);
+        auto highEntropy = detectHighEntropyStrings(text, claimed, joins, cutLines);
         std::move(highEntropy.begin(), highEntropy.end(), std::back_inserter(results));
     }
 
-    return mergeOverlappingResults(std::move(results));
+    results = mergeOverlappingResults(std::move(results));
+    if (cutLines.empty())
+        return results;
+
+    // A line whose scan was cut short is masked whole, once, under the first rule or layer cut short on
+    // it; nothing on it could be checked.
+    std::vector<RuleMatch> unscanned;
+    std::set<std::pair<qsizetype, qsizetype>> seen;
+    for (const CutLine &line : cutLines) {
+        if (!seen.insert({ line.range.start, line.range.end }).second)
+            continue;
+        const RedactRule rule { kUnscannedLineRuleId, QStringLiteral("过长未能检查的行"), line.category,
+            QString(), line.priority, {} };
+        unscanned.push_back({ rule, line.range, text.mid(line.range.start, line.range.length()) });
+    }
+    std::erase_if(results, [&](const RuleMatch &match) {
+        return std::any_of(unscanned.begin(), unscanned.end(), [&](const RuleMatch &line) {
+            return line.range.start <= match.range.start && match.range.end <= line.range.end;
+        });
+    });
+    std::move(unscanned.begin(), unscanned.end(), std::back_inserter(results));
+    return results;
+}
+
+void SensitiveRuleEngine::collectCutLines(const QString &text, const Regex::Scan &scan,
+    RedactCategory category, int priority, std::vector<CutLine> &into)
+{
+    for (const Regex::Group &line : scan.cutLines) {
+        qsizetype end = line.end;
+        while (end > line.start && text[end - 1] == u'\r')
+            --end;
+        // Line feeds are character boundaries; without a carriage return before them, so are the ends.
+        if (end > line.start)
+            into.push_back({ TextRange { line.start, end }, category, priority });
+    }
 }
 
 std::vector<RuleMatch> SensitiveRuleEngine::mergeOverlappingResults(std::vector<RuleMatch> candidates)

@@ -32,9 +32,17 @@ public:
     SensitiveRuleEngine &operator=(const SensitiveRuleEngine &) = delete;
 
     // All surviving matches of the text, in collection order (rules in registration order, then the
-    // contextual layer, then the high-entropy layer), no two overlapping.
-    std::vector<RuleMatch> findMatches(
-        const QString &text, const AllowedCategories &allowedCategories, bool includeHeuristicLayers) const;
+    // contextual layer, then the high-entropy layer), no two overlapping; then one match over each line
+    // whose scan by a rule or layer was cut short by the work bound (see Regex), with the rule id
+    // kUnscannedLineRuleId and the category and priority of the first rule or layer cut short on it. Such
+    // a line is masked whole, as nothing on it could be checked: the matches lying within it are left
+    // out, and only a match running into it from another line may overlap it.
+    // `joins`: the positions where recognised lines were glued together without a line feed, in
+    // ascending order; a line of the text made of several recognised lines gets the work of as many.
+    std::vector<RuleMatch> findMatches(const QString &text, const AllowedCategories &allowedCategories,
+        bool includeHeuristicLayers, const std::vector<qsizetype> &joins = {}) const;
+
+    static inline const QString kUnscannedLineRuleId = QStringLiteral("unscanned_line");
 
     // The built-in rules in registration order.
     const std::vector<RedactRule> &rules() const { return m_rules; }
@@ -74,10 +82,25 @@ private:
     // The host test of the connection-string check; compiled once, together with the rule table.
     static const std::optional<Regex> &connectionHostRegex();
 
+    // A line of a searched text whose scan was cut short, with the category and priority of the rule or
+    // layer that could not finish it.
+    struct CutLine
+    {
+        TextRange range;
+        RedactCategory category;
+        int priority;
+    };
+
     void registerBuiltinRules();
-    std::vector<RuleMatch> detectContextualKeyValues(const QString &text) const;
-    std::vector<RuleMatch> detectHighEntropyStrings(
-        const QString &text, const std::vector<TextRange> &existingRanges) const;
+    std::vector<RuleMatch> detectContextualKeyValues(
+        const QString &text, const std::vector<qsizetype> &joins, std::vector<CutLine> &cutLines) const;
+    std::vector<RuleMatch> detectHighEntropyStrings(const QString &text,
+        const std::vector<TextRange> &existingRanges, const std::vector<qsizetype> &joins,
+        std::vector<CutLine> &cutLines) const;
+    // The lines of a scan that were cut short, as character ranges of the text (a carriage return before
+    // the line feed left out).
+    static void collectCutLines(const QString &text, const Regex::Scan &scan, RedactCategory category,
+        int priority, std::vector<CutLine> &into);
     static std::vector<RuleMatch> mergeOverlappingResults(std::vector<RuleMatch> candidates);
 
     std::vector<RedactRule> m_rules;

@@ -65,11 +65,14 @@ private:
 
 } // namespace
 
-std::vector<RuleMatch> SensitiveRuleEngine::detectContextualKeyValues(const QString &text) const
+std::vector<RuleMatch> SensitiveRuleEngine::detectContextualKeyValues(
+    const QString &text, const std::vector<qsizetype> &joins, std::vector<CutLine> &cutLines) const
 {
     const CharacterBoundaryIndex boundaries(text);
     std::vector<RuleMatch> found;
-    for (const Regex::Match &match : m_contextualRegex.allMatches(text)) {
+    const Regex::Scan scan = m_contextualRegex.scan(text, joins);
+    collectCutLines(text, scan, RedactCategory::devSecret, 8, cutLines);
+    for (const Regex::Match &match : scan.matches) {
         if (match.groups.size() < 4)
             continue;
         const Regex::Group &keyGroup = match.groups[1];
@@ -97,13 +100,16 @@ std::vector<RuleMatch> SensitiveRuleEngine::detectContextualKeyValues(const QStr
     return found;
 }
 
-std::vector<RuleMatch> SensitiveRuleEngine::detectHighEntropyStrings(
-    const QString &text, const std::vector<TextRange> &existingRanges) const
+std::vector<RuleMatch> SensitiveRuleEngine::detectHighEntropyStrings(const QString &text,
+    const std::vector<TextRange> &existingRanges, const std::vector<qsizetype> &joins,
+    std::vector<CutLine> &cutLines) const
 {
     const CharacterBoundaryIndex boundaries(text);
     const ClaimedRanges claimed(existingRanges);
     std::vector<RuleMatch> found;
-    for (const Regex::Match &match : m_entropyTokenRegex.allMatches(text)) {
+    const Regex::Scan scan = m_entropyTokenRegex.scan(text, joins);
+    collectCutLines(text, scan, RedactCategory::devSecret, 6, cutLines);
+    for (const Regex::Match &match : scan.matches) {
         const auto range = boundaries.characterRange(match.whole().start, match.whole().end);
         if (!range)
             continue;

@@ -254,7 +254,9 @@ bool SensitiveRuleEngine::isPlausibleConnectionString(const QString &text)
     if (TextPieces::containsCharacter(lower, u"@"))
         return true; // carries credentials
     const auto &hostRegex = connectionHostRegex();
-    return hostRegex && hostRegex->search(lower);
+    // A host search cut short by the work bound keeps the connection string: better masked than not.
+    bool cutShort = false;
+    return hostRegex && (hostRegex->search(lower, &cutShort) || cutShort);
 }
 
 bool SensitiveRuleEngine::isPlausibleMainlandMobile(const QString &text)

@@ -15,9 +15,20 @@ U_NAMESPACE_END
 
 // An ICU regular expression compiled once and run with no flags over UTF-16 text. Matches report
 // UTF-16 ranges into the searched text; the caller decides whether they fall on character boundaries.
+//
+// The matcher's work is bounded. Some patterns backtrack quadratically on long runs of the characters
+// they take (an e-mail or host-name pattern over a long dotted line costs seconds for 10,000 characters),
+// so the attempts that start on one line (the text between line feeds) may take at most kLineWorkLimit
+// units of ICU's work count, each 10,000 steps of the matching engine; a one-shot search gets the same
+// limit. Steps are counted, not timed: a text gets the same answer on a fast and on a slow machine. A
+// line of a screenshot never comes near the limit (a run of 800 token characters without an at sign, the
+// most an e-mail pattern pays for, costs it about 32 units); a line that reaches it costs a pattern some
+// 15-35 ms here, and its scan is reported as cut short instead of holding detection up for seconds.
 class Regex
 {
 public:
+    static constexpr int kLineWorkLimit = 48;
+
     struct Group
     {
         qsizetype start = -1; // -1 when the group took no part in the match
@@ -41,14 +52,31 @@ public:
     Regex &operator=(Regex &&) = default;
     ~Regex();
 
-    // All matches from left to right, as the matcher's own non-overlapping scan finds them.
-    std::vector<Match> allMatches(QStringView text) const;
-    // The first match anywhere in the text.
-    std::optional<Match> firstMatch(QStringView text) const;
-    bool search(QStringView text) const { return firstMatch(text).has_value(); }
-    // The pattern matches the whole text.
+    struct Scan
+    {
+        // All matches from left to right, as the matcher's own non-overlapping scan finds them, except
+        // those it could not reach on a line that was cut short.
+        std::vector<Match> matches;
+        // The lines whose attempts exceeded the work limit, in text order: each from its first UTF-16
+        // unit to the line feed that ends it (or the end of the text), the line feed not included.
+        std::vector<Group> cutLines;
+    };
+    // `joins`, in ascending order: positions where one line of the source ends and the next begins
+    // without a line feed between them (lines glued together); a line of the text that holds n of them
+    // may take n + 1 times the limit.
+    Scan scan(QStringView text, const std::vector<qsizetype> &joins = {}) const;
+
+    // The first match anywhere in the text. A search that exceeds the work limit finds nothing and
+    // says so through `cutShort`.
+    std::optional<Match> firstMatch(QStringView text, bool *cutShort = nullptr) const;
+    bool search(QStringView text, bool *cutShort = nullptr) const
+    {
+        return firstMatch(text, cutShort).has_value();
+    }
+    // The pattern matches the whole text (false when that takes more than the work limit).
     bool matchesEntirely(QStringView text) const;
-    // The pattern matches at the start of the text (not necessarily to its end).
+    // The pattern matches at the start of the text, not necessarily to its end (false when that takes
+    // more than the work limit).
     bool matchesAtStart(QStringView text) const;
 
     const QString &pattern() const { return m_source; }

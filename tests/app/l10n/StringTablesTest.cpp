@@ -222,8 +222,8 @@ const CatalogueKey catalogue[] = {
 };
 
 // Beside the built-in rules, the origins a finding can carry; each is named through "rule.<id>".
-const char *const findingOrigins[]
-    = { "contextual_key", "high_entropy", "nlp_entity", "watchlist", "barcode", "manual", "ocr_click" };
+const char *const findingOrigins[] = { "contextual_key", "high_entropy", "unscanned_line", "nlp_entity",
+    "watchlist", "barcode", "manual", "ocr_click" };
 
 QStringList ruleIds()
 {

@@ -104,6 +104,41 @@ TEST(Detection, TokenWrappedOverThreeLinesBecomesOneFinding)
     EXPECT_TRUE(withRule(items, "high_entropy").empty());
 }
 
+TEST(Detection, LineWhoseScanIsCutShortIsMaskedWhole)
+{
+    QString dotted;
+    for (int i = 0; i < 20000; ++i)
+        dotted += i % 2 ? u'.' : u'a';
+    const auto lines = stacked({ "mail ops@acme-corp.io", dotted, "cc li.na@acme-corp.cn" });
+    const auto items = DetectionEngine::detect(lines, std::nullopt, {}, {}, false);
+    EXPECT_EQ(withRule(items, "email").size(), 2u);
+    const auto unscanned = withRule(items, "unscanned_line");
+    ASSERT_EQ(unscanned.size(), 1u);
+    EXPECT_EQ(unscanned[0].text, dotted);
+    EXPECT_TRUE(unscanned[0].isEnabled);
+    EXPECT_EQ(unscanned[0].confidence, DetectionConfidence::confirmed);
+    const QRectF line = lines[1].pixelRect;
+    EXPECT_LE(unscanned[0].pixelRect.left(), line.left());
+    EXPECT_GE(unscanned[0].pixelRect.right(), line.right());
+}
+
+TEST(Detection, LongTokenWrappedOverManyLinesIsScannedAsOneLineOfTheirWork)
+{
+    // A 2 KB token over eleven lines glues into one line of the glued text, which costs the e-mail
+    // pattern more than one recognised line may; glued, it may take the work of all eleven.
+    const QString token = "eyJhbGciOiJSUzI1NiJ9.eyJ"
+        + FakeSecrets::run(1900, 3, FakeSecrets::alphanumeric + "_-") + "." + FakeSecrets::run(86, 4);
+    std::vector<QString> texts { "Authorization: Bearer " + token.left(178) };
+    for (qsizetype at = 178; at < token.size(); at += 200)
+        texts.push_back(token.mid(at, 200));
+    texts.push_back("Content-Type: application/json");
+    const auto items = detectAll(texts);
+    EXPECT_TRUE(withRule(items, "unscanned_line").empty());
+    EXPECT_FALSE(withRule(items, "jwt_token").empty());
+    for (const auto &item : items)
+        EXPECT_TRUE(item.isEnabled) << item.ruleId.toStdString();
+}
+
 TEST(Detection, HostsAndAddressesNeverComeFromTheGluedText)
 {
     // Glued, the two lines read redis://u:p@10.0.0.1:6379; the address exists only in the glued text.

@@ -249,6 +249,63 @@ TEST(Positions, MatchEndingInsideACharacterIsDroppedNotClamped)
         std::vector<QString> { "credit_card" });
 }
 
+// ---- Work bound ---------------------------------------------------------------------------------
+
+// "a.a.a.…": the e-mail and host-name patterns retry every position of the run and backtrack over the
+// rest of it, which costs the square of its length.
+QString dottedLine(int length)
+{
+    QString line;
+    for (int i = 0; i < length; ++i)
+        line += i % 2 ? u'.' : u'a';
+    return line;
+}
+
+TEST(WorkBound, LineWhoseScanIsCutShortIsOneMatchOverTheWholeLine)
+{
+    const QString before = "mail ops@acme-corp.io";
+    const QString dotted = dottedLine(20000);
+    const QString after = "cc li.na@acme-corp.cn";
+    const QString text = before + "\n" + dotted + "\n" + after;
+    const auto matches = scan(text);
+    ASSERT_EQ(idsOf(matches), (std::vector<QString> { "email", "email", "unscanned_line" }));
+    EXPECT_EQ(matches[0].matchedString, "ops@acme-corp.io");
+    EXPECT_EQ(matches[1].matchedString, "li.na@acme-corp.cn");
+    const RuleMatch &unscanned = matches[2];
+    EXPECT_EQ(unscanned.range, (TextRange { before.size() + 1, before.size() + 1 + dotted.size() }));
+    EXPECT_EQ(unscanned.matchedString, dotted);
+    // The first rule cut short on the line gives its category and priority.
+    EXPECT_EQ(unscanned.rule.category, RedactCategory::generalPII);
+    EXPECT_EQ(unscanned.rule.priority, 12);
+
+    // With only network rules the host-name scan is the one cut short; the host names of the other lines
+    // are found as usual.
+    const auto network = scan(text, CategorySet { RedactCategory::network }, true);
+    ASSERT_FALSE(network.empty());
+    EXPECT_EQ(network.back().rule.id, "unscanned_line");
+    EXPECT_EQ(network.back().range, unscanned.range);
+    EXPECT_EQ(network.back().rule.category, RedactCategory::network);
+    const auto networkIds = idsOf(network);
+    EXPECT_EQ(std::count(networkIds.begin(), networkIds.end(), "hostname"), qsizetype(network.size()) - 1);
+}
+
+TEST(WorkBound, RealisticLongLinesAreScannedToTheEnd)
+{
+    // Lines as long as a 3840-px-wide screen holds at 5 px per character, made of what costs the patterns
+    // most: a token without an at sign, a dotted path, a JWT, single letters between full stops.
+    constexpr int longest = 768;
+    const QString token = run(longest, 21, alphanumeric + "._-");
+    const QString path
+        = ("com.acme." + QString("com.acme.").repeated(longest / 9)).left(longest - 5) + ".Main";
+    const QString jwt = "eyJhbGciOiJIUzI1NiJ9.eyJ" + run(longest - 21 - 3 - 44, 22, alphanumeric + "_-") + "."
+        + run(43, 23);
+    const QString text = QStringList { token, path, jwt, dottedLine(longest) }.join('\n');
+    const auto matches = scan(text);
+    const auto ids = idsOf(matches);
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), "unscanned_line"), 0);
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), "jwt_token"), 1);
+}
+
 // ---- Category filter ----------------------------------------------------------------------------
 
 const QString mixedScreen = "password = \"" + run(24, 11)

@@ -48,7 +48,7 @@ TEST(Regex, ReportsUtf16RangesAndGroups)
 {
     auto re = Regex::compile("(?i)bearer\\s+(x+)?");
     ASSERT_TRUE(re);
-    const auto matches = re->allMatches(u"😀 Bearer xx BEARER ");
+    const auto matches = re->scan(u"😀 Bearer xx BEARER ").matches;
     ASSERT_EQ(matches.size(), 2u);
     EXPECT_EQ(matches[0].whole().start, 3);
     EXPECT_EQ(matches[0].groups[1].start, 10);
@@ -56,6 +56,64 @@ TEST(Regex, ReportsUtf16RangesAndGroups)
     EXPECT_FALSE(Regex::compile("(unclosed").has_value());
     // ICU's \d is any Unicode decimal digit
     EXPECT_TRUE(Regex::compile("^\\d+$")->matchesEntirely(u"٣٤"));
+}
+
+TEST(Regex, WorkIsBoundedPerLineAndCountedNotTimed)
+{
+    auto email = Regex::compile("[a-zA-Z0-9._%+-]+@[a-zA-Z0-9.-]+\\.[a-zA-Z]{2,}");
+    ASSERT_TRUE(email);
+    QString dotted;
+    for (int i = 0; i < 20000; ++i)
+        dotted += i % 2 ? u'.' : u'a';
+    // Many cheap lines before the costly one share one work count; they are not cut short for it.
+    QString text;
+    for (int i = 0; i < 3000; ++i)
+        text += "user" + QString::number(i) + "@mail.acme.io was here, see a.b.c.d.e.f.g.h.i.j.k.l\n";
+    const qsizetype dottedStart = text.size();
+    text += dotted + "\nlast@acme.io";
+
+    const Regex::Scan scan = email->scan(text);
+    ASSERT_EQ(scan.cutLines.size(), 1u);
+    EXPECT_EQ(scan.cutLines[0].start, dottedStart);
+    EXPECT_EQ(scan.cutLines[0].end, dottedStart + dotted.size());
+    ASSERT_EQ(scan.matches.size(), 3001u);
+    EXPECT_EQ(scan.matches.back().whole().start, dottedStart + dotted.size() + 1);
+    // The same text, the same answer, however fast the machine.
+    const Regex::Scan again = email->scan(text);
+    EXPECT_EQ(again.cutLines.size(), 1u);
+    EXPECT_EQ(again.matches.size(), scan.matches.size());
+
+    bool cutShort = false;
+    EXPECT_FALSE(email->search(dotted, &cutShort));
+    EXPECT_TRUE(cutShort);
+    EXPECT_TRUE(email->search(u"x ops@acme.io", &cutShort));
+    EXPECT_FALSE(cutShort);
+}
+
+TEST(Regex, OneAttemptOverTheLimitIsChargedToTheLineItStartedOn)
+{
+    // A lazy run to an end marker that never comes: the one attempt from the begin marker reads the whole
+    // rest of the text, many lines long, without a next attempt to tell where it is.
+    auto block
+        = Regex::compile("-----BEGIN [A-Z ]*PRIVATE KEY-----[\\s\\S]*?-----END [A-Z ]*PRIVATE KEY-----");
+    ASSERT_TRUE(block);
+    const QString begin = "-----BEGIN RSA PRIVATE KEY-----";
+    QString text = "$ cat id_rsa\n";
+    const qsizetype beginStart = text.size();
+    text += begin + "\n";
+    for (int i = 0; i < 40000; ++i)
+        text += "MIIEpAIBAAKCAQEA3Tz2mr7SZiAMfQyuvBjM9Oi+ENwG7tZ1p2Mk0JXW8Hc5Bq7lR2pM\n";
+    const Regex::Scan scan = block->scan(text);
+    EXPECT_TRUE(scan.matches.empty());
+    ASSERT_EQ(scan.cutLines.size(), 1u);
+    EXPECT_EQ(scan.cutLines[0].start, beginStart);
+    EXPECT_EQ(scan.cutLines[0].end, beginStart + begin.size());
+
+    // With its end marker in reach the block is found as ever.
+    const QString closed = "$ cat id_rsa\n" + begin + "\nMIIEpAIB\n-----END RSA PRIVATE KEY-----\n";
+    const Regex::Scan found = block->scan(closed);
+    EXPECT_TRUE(found.cutLines.empty());
+    EXPECT_EQ(found.matches.size(), 1u);
 }
 
 TEST(Geometry, EdgesAndTouching)
