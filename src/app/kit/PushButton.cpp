@@ -50,6 +50,12 @@ QSize PushButton::sizeHint() const
     return QSize(int(std::ceil(width)), int(std::ceil(height)));
 }
 
+void PushButton::setTint(const QColor &tint)
+{
+    m_tint = tint;
+    update();
+}
+
 void PushButton::focusInEvent(QFocusEvent *event)
 {
     m_keyboardFocus = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
@@ -69,7 +75,7 @@ void PushButton::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const Theme::Appearance appearance = Theme::appearanceOf(this);
-    const QColor accent = Theme::color(Theme::Color::controlAccent, appearance);
+    const QColor accent = m_tint.isValid() ? m_tint : Theme::color(Theme::Color::controlAccent, appearance);
     const QRectF face = QRectF(rect()).adjusted(kRingRoom, kRingRoom, -kRingRoom, -kRingRoom);
     const QPainterPath shape = Shapes::continuousRoundedRect(face, kCornerRadius);
     if (!isEnabled())

@@ -16,6 +16,11 @@ public:
 
     Look look() const { return m_look; }
 
+    // A prominent button filled with `tint` instead of the accent (a card with a colour of its own);
+    // an invalid colour goes back to the accent.
+    void setTint(const QColor &tint);
+    QColor tint() const { return m_tint; }
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
@@ -26,5 +31,6 @@ protected:
 
 private:
     Look m_look;
+    QColor m_tint;
     bool m_keyboardFocus = false;
 };
