@@ -52,14 +52,8 @@ protected:
         EXPECT_NE(found, nullptr) << name.toStdString();
         return found;
     }
-    OnboardingTextButton *next() const
-    {
-        return child<OnboardingTextButton>(QStringLiteral("onboarding.next"));
-    }
-    OnboardingTextButton *skip() const
-    {
-        return child<OnboardingTextButton>(QStringLiteral("onboarding.skip"));
-    }
+    QAbstractButton *next() const { return child<QAbstractButton>(QStringLiteral("onboarding.next")); }
+    QAbstractButton *skip() const { return child<QAbstractButton>(QStringLiteral("onboarding.skip")); }
     OnboardingPageDot *dot(int i) const
     {
         return child<OnboardingPageDot>(QStringLiteral("onboarding.dot.%1").arg(i));

@@ -15,11 +15,9 @@ constexpr qreal kDotHeight = 7;
 constexpr qreal kCurrentDotWidth = 18;
 constexpr int kDotHitHeight = 17;
 
-constexpr int kButtonHeight = 24;
-constexpr int kProminentPadding = 14;
-constexpr int kProminentMinimumWidth = 72;
+constexpr int kPlainHeight = 24;
 constexpr int kPlainPadding = 6;
-constexpr qreal kButtonCornerRadius = 6;
+constexpr qreal kPlainCornerRadius = 6;
 
 bool isKeyboardReason(Qt::FocusReason reason)
 {
@@ -34,11 +32,6 @@ void paintFocusRing(QPainter &painter, const QPainterPath &shape, const QColor &
     painter.setPen(QPen(Theme::withOpacity(accent, 0.55), 3));
     painter.drawPath(shape);
     painter.restore();
-}
-
-QFont buttonFont()
-{
-    return Theme::systemFont(13);
 }
 
 } // namespace
@@ -97,79 +90,47 @@ void OnboardingPageDot::focusOutEvent(QFocusEvent *event)
     QAbstractButton::focusOutEvent(event);
 }
 
-OnboardingTextButton::OnboardingTextButton(Look look, QWidget *parent)
+OnboardingPlainButton::OnboardingPlainButton(QWidget *parent)
     : QAbstractButton(parent)
-    , m_look(look)
-    , m_tint(Theme::Fixed::onboardingAccent())
 {
-    setFont(buttonFont());
+    setFont(Theme::font(Theme::TextStyle::body));
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
-void OnboardingTextButton::setTint(const QColor &tint)
-{
-    m_tint = tint;
-    update();
-}
-
-QSize OnboardingTextButton::sizeHint() const
+QSize OnboardingPlainButton::sizeHint() const
 {
     const qreal textWidth = QFontMetricsF(font()).horizontalAdvance(text());
-    if (m_look == Look::prominent)
-        return QSize(std::max(kProminentMinimumWidth, int(std::ceil(textWidth)) + 2 * kProminentPadding),
-            kButtonHeight);
-    return QSize(int(std::ceil(textWidth)) + 2 * kPlainPadding, kButtonHeight);
+    return QSize(int(std::ceil(textWidth)) + 2 * kPlainPadding, kPlainHeight);
 }
 
-QSize OnboardingTextButton::minimumSizeHint() const
+QSize OnboardingPlainButton::minimumSizeHint() const
 {
     return sizeHint();
 }
 
-void OnboardingTextButton::paintEvent(QPaintEvent *)
+void OnboardingPlainButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const Theme::Appearance appearance = Theme::appearanceOf(this);
-    const QRectF box = rect();
-    const QPainterPath shape
-        = Shapes::continuousRoundedRect(box.adjusted(1.5, 0.5, -1.5, -0.5), kButtonCornerRadius);
-
-    QColor textColor;
-    if (m_look == Look::prominent) {
-        QColor fill = m_tint;
-        if (isDown())
-            fill = fill.darker(118);
-        painter.fillPath(shape, fill);
-        textColor = Qt::white;
-    } else {
-        textColor = Theme::color(isDown() ? Theme::Color::label : Theme::Color::secondaryLabel, appearance);
-    }
     if (m_keyboardFocus)
-        paintFocusRing(painter, shape, m_tint);
-
+        paintFocusRing(painter,
+            Shapes::continuousRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), kPlainCornerRadius),
+            Theme::color(Theme::Color::controlAccent, appearance));
     painter.setFont(font());
-    painter.setPen(textColor);
-    painter.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, text());
+    painter.setPen(Theme::color(isDown() ? Theme::Color::label : Theme::Color::secondaryLabel, appearance));
+    painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, text());
 }
 
-void OnboardingTextButton::focusInEvent(QFocusEvent *event)
+void OnboardingPlainButton::focusInEvent(QFocusEvent *event)
 {
     m_keyboardFocus = isKeyboardReason(event->reason());
     QAbstractButton::focusInEvent(event);
 }
 
-void OnboardingTextButton::focusOutEvent(QFocusEvent *event)
+void OnboardingPlainButton::focusOutEvent(QFocusEvent *event)
 {
     m_keyboardFocus = false;
     QAbstractButton::focusOutEvent(event);
-}
-
-void OnboardingTextButton::changeEvent(QEvent *event)
-{
-    // A new label changes the width the button asks for.
-    if (event->type() == QEvent::FontChange)
-        updateGeometry();
-    QAbstractButton::changeEvent(event);
 }

@@ -1,11 +1,10 @@
 #pragma once
 
 #include <QAbstractButton>
-#include <QColor>
 
-// The buttons of the onboarding card, drawn in the interface's own look so that they read the same in
-// light and dark: a page dot, a plain text button without chrome, and the prominent button tinted with
-// the card's accent. Each shows a focus ring only while it holds the keyboard focus that Tab gave it.
+// The buttons of the onboarding card the kit has no look for, drawn so that they read the same in light
+// and dark: a page dot and a plain text button without chrome (Next is the kit's prominent button).
+// Each shows a focus ring only while it holds the keyboard focus that Tab gave it.
 
 // One page dot: a capsule 7 high, 18 wide for the page shown and 7 wide for the others.
 class OnboardingPageDot : public QAbstractButton
@@ -35,17 +34,13 @@ private:
     bool m_keyboardFocus = false;
 };
 
-// A text button: plain (secondary text, no chrome) or prominent (accent fill, white text).
-class OnboardingTextButton : public QAbstractButton
+// A text button without chrome: secondary text, the primary colour while pressed.
+class OnboardingPlainButton : public QAbstractButton
 {
     Q_OBJECT
 
 public:
-    enum class Look { plain, prominent };
-
-    explicit OnboardingTextButton(Look look, QWidget *parent = nullptr);
-
-    void setTint(const QColor &tint);
+    explicit OnboardingPlainButton(QWidget *parent = nullptr);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -54,10 +49,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
-    void changeEvent(QEvent *event) override;
 
 private:
-    Look m_look;
-    QColor m_tint;
     bool m_keyboardFocus = false;
 };

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "kit/Materials.h"
+#include "kit/PushButton.h"
 #include "kit/Retranslate.h"
 #include "kit/Shapes.h"
 #include "kit/Theme.h"
@@ -114,10 +115,10 @@ OnboardingOverlay::OnboardingOverlay(
     }
     footerLayout->addLayout(dots);
     footerLayout->addStretch(1);
-    m_skip = new OnboardingTextButton(OnboardingTextButton::Look::plain, footer);
+    m_skip = new OnboardingPlainButton(footer);
     m_skip->setObjectName(QStringLiteral("onboarding.skip"));
     connect(m_skip, &QAbstractButton::clicked, this, &OnboardingOverlay::skip);
-    m_next = new OnboardingTextButton(OnboardingTextButton::Look::prominent, footer);
+    m_next = new PushButton(PushButton::Look::prominent, footer);
     m_next->setObjectName(QStringLiteral("onboarding.next"));
     m_next->setTint(accentColor());
     connect(m_next, &QAbstractButton::clicked, this, &OnboardingOverlay::next);

@@ -10,7 +10,8 @@
 
 class QLabel;
 class OnboardingPageDot;
-class OnboardingTextButton;
+class OnboardingPlainButton;
+class PushButton;
 
 // The onboarding overlay: a dimmed backdrop over the whole window content and, centred on it, a card of
 // three pages with the animated demonstration, the page's title and explanation, page dots, Skip and
@@ -79,7 +80,7 @@ private:
     QLabel *m_title = nullptr;
     QLabel *m_body = nullptr;
     std::array<OnboardingPageDot *, 3> m_dots {};
-    OnboardingTextButton *m_skip = nullptr;
-    OnboardingTextButton *m_next = nullptr;
+    OnboardingPlainButton *m_skip = nullptr;
+    PushButton *m_next = nullptr;
     QPointer<QWidget> m_focusBefore;
 };
