@@ -1,5 +1,6 @@
 #include "state/L10n.h"
 
+#include <functional>
 #include <memory>
 
 #include <QCoreApplication>
@@ -25,6 +26,7 @@ struct Cache
 {
     QHash<QString, std::shared_ptr<const QHash<QString, QString>>> tables;
     QHash<QString, QStringList> localizations;
+    QHash<QString, bool> folders;
     std::optional<QString> locatedBundle;
     std::optional<QString> testBundle;
 };
@@ -68,7 +70,11 @@ QString languageFolder(const QString &bundlePath, const QString &language)
 std::optional<QString> translatedIn(const QString &bundlePath, const QString &language, const QString &key)
 {
     const QString folder = languageFolder(bundlePath, language);
-    if (!QFileInfo(folder).isDir())
+    auto &folders = cache().folders;
+    auto exists = folders.constFind(folder);
+    if (exists == folders.constEnd())
+        exists = folders.insert(folder, QFileInfo(folder).isDir());
+    if (!*exists)
         return std::nullopt;
     const std::optional<QString> found = text(folder, key);
     if (!found || *found == key)
@@ -197,8 +203,12 @@ std::optional<QString> bundleLocalization(const QString &bundlePath, const QStri
     return names.first();
 }
 
-QString lookup(
-    const QString &bundlePath, bool chinese, const QString &key, const QStringList &preferredLanguages)
+namespace {
+
+// The lookup itself; the system's preferred languages are asked for only when the bundle has to choose
+// a folder by itself, which a complete table never needs.
+QString lookupWith(const QString &bundlePath, bool chinese, const QString &key,
+    const std::function<QStringList()> &preferredLanguages)
 {
     if (auto found
         = translatedIn(bundlePath, chinese ? QStringLiteral("zh-Hans") : QStringLiteral("en"), key))
@@ -207,7 +217,7 @@ QString lookup(
         if (auto found = translatedIn(bundlePath, QStringLiteral("zh-hans"), key))
             return *found;
     }
-    if (auto localization = bundleLocalization(bundlePath, preferredLanguages)) {
+    if (auto localization = bundleLocalization(bundlePath, preferredLanguages())) {
         if (auto found = text(languageFolder(bundlePath, *localization), key))
             return *found;
     }
@@ -216,9 +226,18 @@ QString lookup(
     return key;
 }
 
+} // namespace
+
+QString lookup(
+    const QString &bundlePath, bool chinese, const QString &key, const QStringList &preferredLanguages)
+{
+    return lookupWith(bundlePath, chinese, key, [&] { return preferredLanguages; });
+}
+
 QString tr(const QString &key)
 {
-    return lookup(bundlePath(), translatesToChinese(), key, SystemLanguages::current().preferredLanguages);
+    return lookupWith(bundlePath(), translatesToChinese(), key,
+        [] { return SystemLanguages::current().preferredLanguages; });
 }
 
 QString ruleName(const QString &ruleId, const QString &fallback)
@@ -234,6 +253,7 @@ void setBundleForTesting(std::optional<QString> path)
     c.testBundle = std::move(path);
     c.tables.clear();
     c.localizations.clear();
+    c.folders.clear();
 }
 
 } // namespace L10n

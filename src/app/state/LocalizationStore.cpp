@@ -101,6 +101,9 @@ void LocalizationStore::apply(AppAppearance appearance)
             QGuiApplication::setPalette(darkPalette());
             break;
         }
+        // Widgets hear of the new palette through posted events; deliver them now, so that everything
+        // shown is in the new appearance by the end of this turn.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::ApplicationPaletteChange);
     });
 }
 

@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QSignalSpy>
 
 #include "AppTestSettings.h"
@@ -79,6 +80,8 @@ TEST(LocalizationStore, AppearanceIsStoredAndAppliedOnTheNextTurnOfTheEventLoop)
     LocalizationStore store;
     QCoreApplication::processEvents();
     const QPalette platform = QGuiApplication::palette();
+    QLabel shown(QStringLiteral("shown"));
+    shown.show();
     QSignalSpy changed(&store, &LocalizationStore::appearanceChanged);
 
     store.setAppearance(AppAppearance::dark);
@@ -88,6 +91,9 @@ TEST(LocalizationStore, AppearanceIsStoredAndAppliedOnTheNextTurnOfTheEventLoop)
     QCoreApplication::processEvents();
     EXPECT_EQ(QGuiApplication::palette().color(QPalette::Window),
         LocalizationStore::darkPalette().color(QPalette::Window));
+    // Widgets shown already take it in the same turn.
+    EXPECT_EQ(
+        shown.palette().color(QPalette::Window), LocalizationStore::darkPalette().color(QPalette::Window));
     // Dark text on dark would be unreadable: the dark palette's text is light.
     EXPECT_GT(QGuiApplication::palette().color(QPalette::WindowText).lightness(),
         QGuiApplication::palette().color(QPalette::Window).lightness());
