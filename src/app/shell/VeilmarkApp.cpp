@@ -1,22 +1,18 @@
 #include "shell/VeilmarkApp.h"
 
 #include <QApplication>
-#include <QLabel>
 #include <QLibraryInfo>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTranslator>
-#include <QVBoxLayout>
 
-#include "kit/Theme.h"
 #include "shell/Alerts.h"
 #include "shell/AppIcon.h"
 #include "shell/AppSettingsOpener.h"
 #include "shell/ApplicationShell.h"
 #include "shell/CommandActions.h"
 #include "shell/CommandMenus.h"
-#include "shell/PlainWindow.h"
 #include "shell/StatusBar.h"
 #include "shell/VeilmarkAppDelegate.h"
 #include "shell/WidgetDialogs.h"
@@ -24,6 +20,8 @@
 #include "state/L10n.h"
 #include "state/LocalizationStore.h"
 #include "state/Scheduler.h"
+#include "views/ContentView.h"
+#include "views/SettingsView.h"
 
 VeilmarkApp::VeilmarkApp()
     : VeilmarkApp(Services {})
@@ -116,9 +114,12 @@ int VeilmarkApp::exec()
 QMainWindow *VeilmarkApp::openMainWindow()
 {
     AppViewModel &state = m_delegate->state();
-    auto *window = new PlainWindow(state);
+    const CommandActions &c = *m_commands;
+    auto *window = new ContentView(state,
+        MainWindowActions {
+            c.open(), c.pasteImage(), c.compare(), c.draw(), c.saveAs(), c.overwrite(), c.copyImage() },
+        m_services.scheduler);
     window->setAttribute(Qt::WA_DeleteOnClose);
-    window->setMinimumSize(Theme::Metrics::minWindowWidth, Theme::Metrics::minWindowHeight);
     window->setMenuBar(CommandMenus::build(*m_commands, window));
     // The panels open over the newest main window.
     if (m_widgetDialogs)
@@ -139,20 +140,10 @@ QMainWindow *VeilmarkApp::openMainWindow()
 QWidget *VeilmarkApp::openSettingsWindow()
 {
     if (!m_settingsWindow) {
-        auto *window = new QWidget;
-        window->setObjectName(QStringLiteral("settingsWindow"));
+        StatusBar *statusBar = m_services.statusBar;
+        auto *window
+            = new SettingsView(m_delegate->state(), [statusBar] { return statusBar->isAvailable(); });
         window->setAttribute(Qt::WA_DeleteOnClose);
-        window->setFixedSize(Theme::Metrics::settingsWidth, Theme::Metrics::settingsHeight);
-        auto *layout = new QVBoxLayout(window);
-        auto *placeholder = new QLabel(window);
-        placeholder->setAlignment(Qt::AlignCenter);
-        layout->addWidget(placeholder);
-        const auto retranslate = [window, placeholder] {
-            window->setWindowTitle(L10n::tr(QStringLiteral("settings.general")));
-            placeholder->setText(L10n::tr(QStringLiteral("settings.general")));
-        };
-        retranslate();
-        connect(&LocalizationStore::shared(), &LocalizationStore::languageChanged, window, retranslate);
         m_settingsWindow = window;
     }
     m_settingsWindow->show();

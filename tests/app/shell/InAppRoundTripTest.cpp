@@ -9,6 +9,7 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -16,8 +17,9 @@
 #include <QTimer>
 
 #include "AppTestSettings.h"
-#include "shell/PlainWindow.h"
-#include "shell/WidgetDialogs.h"
+#include "shell/CommandActions.h"
+#include "shell/VeilmarkApp.h"
+#include "shell/VeilmarkAppDelegate.h"
 #include "state/AppViewModel.h"
 
 namespace {
@@ -86,28 +88,28 @@ TEST(InAppRoundTrip, OpenCopyReadBackSaveAndReopen)
     if (QStandardPaths::findExecutable(QStringLiteral("xclip")).isEmpty())
         GTEST_SKIP() << "xclip is not installed (scripts/install-deps installs it)";
 
-    AppTestSettings settings({ { "veilmark.uiLanguage", "en" } });
-    AppViewModel model;
-    PlainWindow window(model);
-    WidgetDialogs dialogs(&window);
-    model.setDialogs(&dialogs);
-    window.show();
+    AppTestSettings settings({ { "veilmark.uiLanguage", "en" }, { "veilmark.onboarding.v4", true } });
+    VeilmarkApp app;
+    app.launch();
+    QMainWindow &window = *app.mainWindow();
+    AppViewModel &model = app.delegate().state();
+    CommandActions &commands = app.commands();
     ASSERT_TRUE(runUntil([&] { return window.isVisible(); }));
 
     // Open the screenshot through the open panel, as a user would.
     const QString screenshot = kScreens + "form-customer.png";
     answerFileDialog(screenshot);
-    window.findChild<QAction *>("openAction")->trigger();
+    commands.open()->trigger();
     ASSERT_TRUE(runUntil([&] { return !model.originalCGImage().isNull() && !model.isProcessing(); }));
     ASSERT_TRUE(model.findingsMatchImage()) << qPrintable(model.statusMessage());
     EXPECT_EQ(model.sourceFileURL(), QUrl::fromLocalFile(screenshot));
     const QImage masked = pixelsOf(model.redactedCGImage());
     ASSERT_NE(masked, pixelsOf(model.originalCGImage()));
     if (const QByteArray grabDir = qgetenv("VEILMARK_GRAB_DIR"); !grabDir.isEmpty())
-        window.grab().save(QString::fromLocal8Bit(grabDir) + "/plain-window.png");
+        window.grab().save(QString::fromLocal8Bit(grabDir) + "/main-window.png");
 
     // Copy, then read the clipboard back from another program.
-    window.findChild<QAction *>("copyImageAction")->trigger();
+    commands.copyImage()->trigger();
     EXPECT_TRUE(model.showToast());
     const XclipResult targets = readClipboard("TARGETS");
     ASSERT_TRUE(targets.finished);
@@ -124,19 +126,19 @@ TEST(InAppRoundTrip, OpenCopyReadBackSaveAndReopen)
     const QString saved = folder.filePath("round-trip.png");
     QString proposed;
     answerFileDialog(saved, &proposed);
-    window.findChild<QAction *>("saveAsAction")->trigger();
+    commands.saveAs()->trigger();
     EXPECT_EQ(proposed, kScreens + "form-customer-masked.png");
     ASSERT_TRUE(QFileInfo(saved).isFile());
     EXPECT_EQ(pixelsOf(QImage(saved)), masked);
 
     // Reopen the saved file: the image shown is the masked one.
     answerFileDialog(saved);
-    window.findChild<QAction *>("openAction")->trigger();
+    commands.open()->trigger();
     ASSERT_TRUE(runUntil(
         [&] { return model.sourceFileURL() == QUrl::fromLocalFile(saved) && !model.isProcessing(); }));
     EXPECT_EQ(pixelsOf(model.originalCGImage()), masked);
     if (const QByteArray grabDir = qgetenv("VEILMARK_GRAB_DIR"); !grabDir.isEmpty())
-        window.grab().save(QString::fromLocal8Bit(grabDir) + "/plain-window-reopened.png");
+        window.grab().save(QString::fromLocal8Bit(grabDir) + "/main-window-reopened.png");
 }
 
 } // namespace

@@ -1,0 +1,138 @@
+// Pictures of the application's windows for checking by eye: the main window with an image, with its
+// File and View menus open, the settings window on each tab, and the menu-bar item's menu when a system
+// tray runs in the display; in English and Chinese, light and dark. Runs under an X display (see
+// scripts/screenshots) and writes into VEILMARK_GRAB_DIR; elsewhere it skips itself.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QSystemTrayIcon>
+#include <QTabWidget>
+#include <QTimer>
+
+#include "AppTestSettings.h"
+#include "shell/VeilmarkApp.h"
+#include "shell/VeilmarkAppDelegate.h"
+#include "state/AppViewModel.h"
+#include "state/LocalizationStore.h"
+#include "views/SettingsView.h"
+
+namespace {
+
+bool runUntil(const std::function<bool()> &done, std::chrono::milliseconds limit = std::chrono::minutes(2))
+{
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    poll.start(10);
+    QTimer::singleShot(limit, &loop, [&] { loop.exit(1); });
+    return loop.exec() == 0;
+}
+
+// Lets the window settle: layouts, the deferred appearance, animations of a few hundred milliseconds.
+void settle(int ms = 450)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+class ShellScreenshots : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            GTEST_SKIP() << "needs an X display";
+        m_dir = QString::fromLocal8Bit(qgetenv("VEILMARK_GRAB_DIR"));
+        if (m_dir.isEmpty())
+            GTEST_SKIP() << "set VEILMARK_GRAB_DIR to write the pictures";
+        QDir().mkpath(m_dir);
+    }
+
+    void screen(const QString &name)
+    {
+        settle();
+        QGuiApplication::primaryScreen()->grabWindow(0).save(m_dir + QLatin1Char('/') + name + ".png");
+    }
+
+    void window(QWidget *window, const QString &name)
+    {
+        settle();
+        // The frame of the window as the screen shows it (menus that are open stay out of it).
+        const QRect area = window->frameGeometry();
+        QGuiApplication::primaryScreen()
+            ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+            .save(m_dir + QLatin1Char('/') + name + ".png");
+    }
+
+    QString m_dir;
+};
+
+TEST_F(ShellScreenshots, BothWindowsInBothLanguagesAndAppearances)
+{
+    AppTestSettings settings({ { "veilmark.uiLanguage", "en" }, { "veilmark.onboarding.v4", true },
+        { "veilmark.showMenuBarExtra", true },
+        { "veilmark.watchlist", QStringList { "Project Falcon", "ACME" } } });
+    VeilmarkApp app;
+    app.launch();
+    QMainWindow *main = app.mainWindow();
+    main->move(0, 0);
+    main->resize(1100, 720);
+    AppViewModel &model = app.delegate().state();
+    model.processImageFile(
+        QUrl::fromLocalFile(QStringLiteral(VEILMARK_TEST_FIXTURES "/screens/form-customer.png")));
+    ASSERT_TRUE(runUntil([&] { return !model.isProcessing() && !model.redactedCGImage().isNull(); }));
+
+    const std::pair<AppLanguage, const char *> languages[]
+        = { { AppLanguage::english, "en" }, { AppLanguage::chinese, "zh" } };
+    const std::pair<AppAppearance, const char *> appearances[]
+        = { { AppAppearance::light, "light" }, { AppAppearance::dark, "dark" } };
+    for (const auto &[language, languageName] : languages) {
+        for (const auto &[appearance, appearanceName] : appearances) {
+            LocalizationStore::shared().setLanguage(language);
+            LocalizationStore::shared().setAppearance(appearance);
+            const QString suffix = QStringLiteral("-%1-%2").arg(languageName, appearanceName);
+            main->raise();
+            main->activateWindow();
+            window(main, "main" + suffix);
+
+            for (const char *menuName : { "fileMenu", "viewMenu" }) {
+                QMenu *menu = main->menuBar()->findChild<QMenu *>(menuName);
+                main->menuBar()->setActiveAction(menu->menuAction());
+                screen(QStringLiteral("%1%2").arg(menuName, suffix));
+                menu->hide();
+                main->menuBar()->setActiveAction(nullptr);
+            }
+
+            QWidget *settingsWindow = app.openSettingsWindow();
+            settingsWindow->move(main->frameGeometry().right() - 200, 80);
+            auto *tabs = settingsWindow->findChild<QTabWidget *>();
+            for (int tab = 0; tab < tabs->count(); ++tab) {
+                tabs->setCurrentIndex(tab);
+                window(settingsWindow, QStringLiteral("settings-tab%1%2").arg(tab + 1).arg(suffix));
+            }
+            tabs->setCurrentIndex(0);
+            settingsWindow->close();
+
+            if (QMenu *trayMenu = app.delegate().statusItemMenu();
+                trayMenu && QSystemTrayIcon::isSystemTrayAvailable()) {
+                trayMenu->popup(QPoint(main->screen()->geometry().right() - 240, 30));
+                screen("tray-menu" + suffix);
+                trayMenu->hide();
+            }
+        }
+    }
+    LocalizationStore::shared().setLanguage(AppLanguage::english);
+    LocalizationStore::shared().setAppearance(AppAppearance::system);
+}
+
+} // namespace

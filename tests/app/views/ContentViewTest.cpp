@@ -1,0 +1,317 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "AppViewModelHarness.h"
+#include "FakeAlerts.h"
+#include "kit/Symbols.h"
+#include "shell/CommandActions.h"
+#include "state/LocalizationStore.h"
+#include "state/NotificationCenter.h"
+#include "state/OnboardingPrefs.h"
+#include "views/ContentView.h"
+#include "views/StatusFooter.h"
+#include "views/ToastView.h"
+
+// The main window: its toolbar, title, status text, toast and onboarding decision, on a view model
+// with fake services.
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class ContentViewTest : public ::testing::Test
+{
+protected:
+    explicit ContentViewTest(
+        QVariantMap settings = { { "veilmark.uiLanguage", "en" }, { "veilmark.onboarding.v4", true } })
+        : harness(std::move(settings))
+        , commands(*harness.model, CommandActions::Hooks { {}, {}, &alerts })
+    {
+        window = std::make_unique<ContentView>(*harness.model,
+            MainWindowActions { commands.open(), commands.pasteImage(), commands.compare(), commands.draw(),
+                commands.saveAs(), commands.overwrite(), commands.copyImage() },
+            &harness.scheduler);
+        window->show();
+    }
+    ~ContentViewTest() override
+    {
+        window.reset();
+        OnboardingPrefs::setPendingShow(false);
+        LocalizationStore::shared().setLanguage(AppLanguage::english);
+    }
+
+    AppViewModel &model() { return *harness.model; }
+
+    QStringList toolbarIds() const
+    {
+        QStringList ids;
+        for (QAction *entry : window->toolbar()->actions()) {
+            if (QWidget *item = window->toolbar()->widgetForAction(entry);
+                item && item->objectName().startsWith(QStringLiteral("toolbarItem.")))
+                ids << item->objectName().mid(12);
+        }
+        return ids;
+    }
+
+    // Enabled states of the six items, in toolbar order.
+    std::vector<bool> enabled() const
+    {
+        std::vector<bool> states;
+        for (const QString &id : toolbarIds())
+            states.push_back(window->toolbarItem(id)->isEnabled());
+        return states;
+    }
+
+    void bringImage(const QString &file = {})
+    {
+        if (file.isEmpty())
+            model().processImage(SourceImage(AppViewModelHarness::screen()), false, true);
+        else
+            model().processImage(
+                SourceImage(AppViewModelHarness::screen()), false, true, {}, QUrl::fromLocalFile(file));
+    }
+    void finishRecognition() { harness.recognizer.finishLatest(VisionScene {}); }
+
+    AppViewModelHarness harness;
+    FakeAlerts alerts;
+    CommandActions commands;
+    std::unique_ptr<ContentView> window;
+};
+
+// ---- Toolbar -------------------------------------------------------------------------------------
+
+TEST_F(ContentViewTest, ToolbarHoldsItsSixItemsInOrder)
+{
+    EXPECT_EQ(toolbarIds(), QStringList({ "open", "paste", "compare", "draw", "save", "copy" }));
+    EXPECT_EQ(window->toolbar()->objectName(), QStringLiteral("main"));
+    EXPECT_EQ(window->toolbarItem("copy")->text(), QStringLiteral("Copy Image"));
+    EXPECT_EQ(window->toolbarItem("copy")->toolButtonStyle(), Qt::ToolButtonTextOnly);
+    for (const char *iconOnly : { "open", "paste", "compare", "draw", "save" })
+        EXPECT_FALSE(window->toolbarItem(iconOnly)->icon().isNull()) << iconOnly;
+}
+
+TEST_F(ContentViewTest, ToolbarEnabledStatesFollowTheImages)
+{
+    using States = std::vector<bool>;
+    EXPECT_EQ(enabled(), States({ true, true, false, false, false, false })) << "no image";
+    bringImage();
+    EXPECT_EQ(enabled(), States({ true, true, true, true, false, false })) << "recognising";
+    finishRecognition();
+    EXPECT_EQ(enabled(), States({ true, true, true, true, true, true })) << "masked";
+}
+
+TEST_F(ContentViewTest, SaveMenuOffersOverwriteOnlyForAnImageFromAFile)
+{
+    QMenu *menu = window->toolbarItem("save")->menu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->actions().size(), 2);
+    EXPECT_EQ(menu->actions()[0]->text(), QStringLiteral("Save As…"));
+    EXPECT_EQ(menu->actions()[1]->text(), QStringLiteral("Overwrite Original"));
+
+    bringImage();
+    finishRecognition();
+    EXPECT_FALSE(menu->actions()[1]->isEnabled()) << "pasted";
+    bringImage(QStringLiteral("/tmp/Shot 1.png"));
+    EXPECT_TRUE(menu->actions()[1]->isEnabled()) << "opened from a file";
+}
+
+TEST_F(ContentViewTest, CompareShowsAFilledEyeWhileComparing)
+{
+    const auto shows = [this](Symbols::Symbol symbol) {
+        const QImage shown = window->toolbarItem("compare")->icon().pixmap(QSize(17, 17)).toImage();
+        const QImage expected = Symbols::icon(symbol, 17).pixmap(QSize(17, 17)).toImage();
+        return shown == expected;
+    };
+    bringImage();
+    EXPECT_TRUE(shows(Symbols::Symbol::eye));
+    window->toolbarItem("compare")->click();
+    EXPECT_TRUE(model().previewOriginal());
+    EXPECT_TRUE(shows(Symbols::Symbol::eyeFill));
+    window->toolbarItem("draw")->click();
+    EXPECT_TRUE(model().isDrawMode());
+    EXPECT_TRUE(shows(Symbols::Symbol::eyeFill)) << "drawing does not change the compare symbol";
+}
+
+struct TipCase
+{
+    const char *identifier;
+    const char *tip; // nullptr: none
+};
+
+class ToolTipMatchTest : public ::testing::TestWithParam<TipCase>
+{
+protected:
+    AppTestSettings settings { { { "veilmark.uiLanguage", "en" } } };
+};
+
+TEST_P(ToolTipMatchTest, FindsTheFirstKeyTheIdentifierContainsIgnoringCase)
+{
+    const std::optional<QString> tip
+        = ContentView::toolTipFor(QString::fromLatin1(GetParam().identifier), ContentView::toolbarTips());
+    if (GetParam().tip)
+        EXPECT_EQ(tip, std::optional<QString>(QString::fromUtf8(GetParam().tip)));
+    else
+        EXPECT_EQ(tip, std::nullopt);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ToolTipMatchTest,
+    ::testing::Values(TipCase { "toolbarItem.open", "Open Image…" },
+        TipCase { "main.item.PASTE", "Paste Image" }, TipCase { "Save", "Save" },
+        TipCase { "xCOMPAREx", "Compare with Original" }, TipCase { "draw", "Draw Masks" },
+        TipCase { "copy", "Copy Image" }, TipCase { "zoom", nullptr }, TipCase { "", nullptr }));
+
+TEST_F(ContentViewTest, ToolTipsAndAccessibleNamesFollowTheLanguageAtOnce)
+{
+    const std::pair<const char *, const char *> english[]
+        = { { "open", "Open Image…" }, { "paste", "Paste Image" }, { "compare", "Compare with Original" },
+              { "draw", "Draw Masks" }, { "save", "Save" }, { "copy", "Copy Image" } };
+    for (const auto &[id, tip] : english) {
+        EXPECT_EQ(window->toolbarItem(id)->toolTip(), QString::fromUtf8(tip)) << id;
+        EXPECT_EQ(window->toolbarItem(id)->accessibleName(), QString::fromUtf8(tip)) << id;
+    }
+    LocalizationStore::shared().setLanguage(AppLanguage::chinese);
+    EXPECT_EQ(window->toolbarItem("open")->toolTip(), QStringLiteral("打开图片…"));
+    EXPECT_EQ(window->toolbarItem("save")->accessibleName(), QStringLiteral("保存"));
+    EXPECT_EQ(window->toolbarItem("copy")->text(), QStringLiteral("复制图片"));
+}
+
+// ---- Title ---------------------------------------------------------------------------------------
+
+TEST_F(ContentViewTest, TitleNamesTheFileTheClipboardOrOnlyTheApplication)
+{
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Veilmark"));
+    bringImage(QStringLiteral("/home/lena/Shot 1.png"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Shot 1.png \u2014 Veilmark"));
+    bringImage();
+    model().setSourceFileURL(QUrl());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Untitled Image \u2014 Veilmark"));
+    // A source whose last path component is empty reads as an image without a file.
+    model().setSourceFileURL(QUrl::fromLocalFile(QStringLiteral("/home/lena/")));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Untitled Image \u2014 Veilmark"));
+    LocalizationStore::shared().setLanguage(AppLanguage::chinese);
+    EXPECT_TRUE(window->windowTitle().endsWith(QStringLiteral(" \u2014 Veilmark")));
+    EXPECT_FALSE(window->windowTitle().startsWith(QStringLiteral("Untitled")));
+}
+
+// ---- Status bar ----------------------------------------------------------------------------------
+
+TEST_F(ContentViewTest, StatusBarShowsReadyWithoutAnImageButStillReportsFailures)
+{
+    EXPECT_EQ(window->footer()->status(), QStringLiteral("Ready"));
+    model().processPasteboardImage(); // the fake clipboard is empty
+    EXPECT_EQ(window->footer()->status(), QStringLiteral("There’s no image on the clipboard."));
+    bringImage();
+    EXPECT_EQ(window->footer()->status(), QStringLiteral("Scanning for sensitive information…"));
+    finishRecognition();
+    EXPECT_EQ(window->footer()->status(), QStringLiteral("Scan complete: 0 found"));
+    EXPECT_EQ(window->footer()->engineLabel()->text(), QStringLiteral("On-device OCR: Tesseract"));
+}
+
+TEST_F(ContentViewTest, ALanguageChangePutsTheIdleStatusBackInTheNewLanguage)
+{
+    LocalizationStore::shared().setLanguage(AppLanguage::chinese);
+    LocalizationStore::shared().setLanguage(AppLanguage::english);
+    LocalizationStore::shared().setLanguage(AppLanguage::chinese);
+    EXPECT_EQ(model().statusMessage(), L10n::tr(QStringLiteral("status.idle")));
+    EXPECT_EQ(window->footer()->status(), L10n::tr(QStringLiteral("status.ready")));
+    EXPECT_NE(window->footer()->status(), QStringLiteral("Ready"));
+}
+
+// ---- Toast ---------------------------------------------------------------------------------------
+
+TEST_F(ContentViewTest, ToastSitsAtTheBottomCentreWhileShown)
+{
+    ToastView *toast = window->toast();
+    EXPECT_FALSE(toast->isShown());
+    model().setToastMessage(QStringLiteral("Masked image copied"));
+    model().setShowToast(true);
+    EXPECT_TRUE(toast->isShown());
+    EXPECT_EQ(toast->message(), QStringLiteral("Masked image copied"));
+    toast->finishAnimation();
+    EXPECT_DOUBLE_EQ(toast->presence(), 1.0);
+    EXPECT_TRUE(toast->isVisible());
+    const QRect box = toast->boxRect();
+    const QWidget *content = window->centralWidget();
+    EXPECT_EQ(content->height() - box.bottom() - 1, 24);
+    EXPECT_LE(std::abs(box.center().x() - content->width() / 2), 1);
+    EXPECT_TRUE(toast->testAttribute(Qt::WA_TransparentForMouseEvents));
+
+    model().setShowToast(false);
+    toast->finishAnimation();
+    EXPECT_DOUBLE_EQ(toast->presence(), 0.0);
+    EXPECT_FALSE(toast->isVisible());
+}
+
+// ---- Undo and onboarding ------------------------------------------------------------------------
+
+TEST_F(ContentViewTest, ShowingTheWindowHandsItsUndoHistoryToTheModel)
+{
+    EXPECT_EQ(model().undoManager(), window->undoStack());
+}
+
+class OnboardingDecisionTest : public ContentViewTest
+{
+protected:
+    OnboardingDecisionTest()
+        : ContentViewTest({ { "veilmark.uiLanguage", "en" } })
+    { }
+};
+
+TEST_F(OnboardingDecisionTest, AFirstLaunchShowsTheOverlay450MillisecondsAfterTheWindow)
+{
+    EXPECT_FALSE(window->showOnboarding());
+    harness.scheduler.advance(449ms);
+    EXPECT_FALSE(window->showOnboarding());
+    harness.scheduler.advance(1ms);
+    ASSERT_TRUE(window->showOnboarding());
+    EXPECT_EQ(window->onboarding()->page(), 0);
+
+    window->onboarding()->skip();
+    EXPECT_FALSE(window->showOnboarding());
+    EXPECT_TRUE(harness.store().boolean(QStringLiteral("veilmark.onboarding.v4")));
+    EXPECT_FALSE(OnboardingPrefs::pendingShow());
+
+    // The next appearance shows nothing.
+    window->hide();
+    window->show();
+    harness.scheduler.advance(1s);
+    EXPECT_FALSE(window->showOnboarding());
+}
+
+TEST_F(OnboardingDecisionTest, FinishingBeforeTheDelayKeepsItFromReappearing)
+{
+    NotificationCenter::defaultCenter().post(OnboardingPrefs::showRequested);
+    ASSERT_TRUE(window->showOnboarding()) << "a request shows it at once";
+    window->onboarding()->skip();
+    harness.scheduler.advance(450ms);
+    EXPECT_FALSE(window->showOnboarding());
+}
+
+TEST_F(ContentViewTest, AReplayRequestShowsTheOverlayAtOnceAndAPendingOneOnTheNextAppearance)
+{
+    harness.scheduler.advance(1s);
+    EXPECT_FALSE(window->showOnboarding()) << "dismissed once before";
+    OnboardingPrefs::setPendingShow(true);
+    NotificationCenter::defaultCenter().post(OnboardingPrefs::showRequested);
+    EXPECT_TRUE(window->showOnboarding());
+    // Another request while it is shown changes nothing.
+    NotificationCenter::defaultCenter().post(OnboardingPrefs::showRequested);
+    EXPECT_TRUE(window->showOnboarding());
+    window->onboarding()->skip();
+    EXPECT_FALSE(OnboardingPrefs::pendingShow());
+
+    OnboardingPrefs::setPendingShow(true);
+    window->hide();
+    window->show();
+    EXPECT_FALSE(window->showOnboarding());
+    harness.scheduler.advance(450ms);
+    EXPECT_TRUE(window->showOnboarding());
+}
+
+} // namespace
