@@ -124,6 +124,9 @@ ZoomBar::ZoomBar(QWidget *parent)
     m_fit = m_menu->addAction(QString());
     m_fit->setObjectName(QStringLiteral("zoomFitAction"));
     m_fit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+    // Shown in this menu; in the window the key belongs to the View menu's Zoom to Fit (one shortcut
+    // bound twice would fire neither).
+    m_fit->setShortcutContext(Qt::WidgetShortcut);
     m_actual = m_menu->addAction(QString());
     m_actual->setObjectName(QStringLiteral("zoomActualAction"));
     m_menu->addSeparator();
