@@ -22,6 +22,7 @@
 #include "state/SettingsStore.h"
 #include "views/StatusFooter.h"
 #include "views/ToastView.h"
+#include "views/canvas/CanvasHost.h"
 #include "views/inspector/InspectorColumn.h"
 #include "views/onboarding/OnboardingOverlay.h"
 
@@ -36,32 +37,6 @@ QIcon toolbarIcon(Symbol symbol)
 {
     return Symbols::icon(symbol, toolbarSymbolSize, QFont::Normal);
 }
-
-// Stands in the left column until the canvas host takes its place.
-class CanvasHostPlaceholder : public QWidget
-{
-public:
-    explicit CanvasHostPlaceholder(QWidget *parent = nullptr)
-        : QWidget(parent)
-    {
-        setObjectName(QStringLiteral("canvasHost"));
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), Theme::color(Theme::Color::underPageBackground, Theme::appearanceOf(this)));
-    }
-};
-
-QWidget *makeCanvasHost(AppViewModel &, QWidget *parent)
-{
-    return new CanvasHostPlaceholder(parent);
-}
-
-// The canvas host's answer to a new image: at actual size once, or fitted.
-void announceNewImage(QWidget *, bool) { }
 
 // A thin line between the columns and the status bar.
 class Divider : public QWidget
@@ -114,6 +89,9 @@ ContentView::ContentView(
     m_toolbar->setContextMenuPolicy(Qt::PreventContextMenu);
     m_toolbar->setIconSize(QSize(20, 20));
     m_toolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    // Room at both ends, so the trailing button does not touch the window's edge.
+    m_toolbar->layout()->setContentsMargins(8, 3, 10, 3);
+    m_toolbar->layout()->setSpacing(4);
     addToolBar(Qt::TopToolBarArea, m_toolbar);
 
     // The icons belong to the shared commands (menus do not show them); compare's follows its switch.
@@ -156,7 +134,7 @@ ContentView::ContentView(
     m_columns->setObjectName(QStringLiteral("columns"));
     m_columns->setChildrenCollapsible(false);
     m_columns->setHandleWidth(1);
-    m_canvasHost = makeCanvasHost(m_model, m_columns);
+    m_canvasHost = new CanvasHost(m_model, m_columns);
     m_canvasHost->setMinimumSize(Theme::Metrics::canvasMinWidth, Theme::Metrics::canvasMinHeight);
     m_inspector = new InspectorColumn(m_model, m_columns);
     m_columns->addWidget(m_canvasHost);
@@ -297,7 +275,11 @@ void ContentView::finishOnboarding()
 
 void ContentView::imageChanged()
 {
-    announceNewImage(m_canvasHost, m_model.defaultZoomIsActual());
+    // A new image (or none) opens at actual size once when the user chose so, else fitted.
+    if (m_model.defaultZoomIsActual())
+        m_canvasHost->showNewImageAtActualSize();
+    else
+        m_canvasHost->showNewImageFitted();
 }
 
 void ContentView::retranslate()

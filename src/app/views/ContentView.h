@@ -12,6 +12,7 @@
 #include "views/onboarding/OnboardingOverlay.h"
 
 class AppViewModel;
+class CanvasHost;
 class InspectorColumn;
 class QSplitter;
 class QToolBar;
@@ -57,7 +58,7 @@ public:
     QUndoStack *undoStack() { return &m_undoStack; }
     QToolBar *toolbar() const { return m_toolbar; }
     QToolButton *toolbarItem(const QString &id) const;
-    QWidget *canvasHost() const { return m_canvasHost; }
+    CanvasHost *canvasHost() const { return m_canvasHost; }
     InspectorColumn *inspector() const { return m_inspector; }
     QSplitter *columns() const { return m_columns; }
     StatusFooter *footer() const { return m_footer; }
@@ -85,7 +86,7 @@ private:
     QToolBar *m_toolbar = nullptr;
     QToolButton *m_saveItem = nullptr;
     QSplitter *m_columns = nullptr;
-    QWidget *m_canvasHost = nullptr;
+    CanvasHost *m_canvasHost = nullptr;
     InspectorColumn *m_inspector = nullptr;
     StatusFooter *m_footer = nullptr;
     ToastView *m_toast = nullptr;

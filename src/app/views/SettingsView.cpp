@@ -14,6 +14,7 @@
 #include <QTextBoundaryFinder>
 #include <QVBoxLayout>
 
+#include "kit/PushButton.h"
 #include "kit/Retranslate.h"
 #include "kit/Switch.h"
 #include "kit/Symbols.h"
@@ -175,7 +176,7 @@ QWidget *SettingsView::buildGeneralPane()
     m_menuBarHelp = menuBar.help;
     m_trayUnavailable = FormGroup::makeCaption(QStringLiteral("trayUnavailable"), form);
     menuBar.texts->addWidget(m_trayUnavailable);
-    m_replay = new QPushButton(form);
+    m_replay = new PushButton(PushButton::Look::bordered, form);
     m_replay->setObjectName(QStringLiteral("replayOnboardingButton"));
     auto *replayRow = new QWidget(form);
     replayRow->setObjectName(QStringLiteral("replayOnboarding"));
@@ -238,7 +239,7 @@ QWidget *SettingsView::buildWatchPane()
     m_draft = new QLineEdit(pane);
     m_draft->setObjectName(QStringLiteral("watchDraft"));
     m_draft->setClearButtonEnabled(false);
-    m_add = new QPushButton(pane);
+    m_add = new PushButton(PushButton::Look::bordered, pane);
     m_add->setObjectName(QStringLiteral("watchAddButton"));
     entry->addWidget(m_draft, 1);
     entry->addWidget(m_add);

@@ -7,6 +7,8 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QSet>
+#include <QShortcut>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -164,19 +166,28 @@ TEST_F(VeilmarkAppTest, MenusFollowTheInterfaceLanguage)
     EXPECT_EQ(rows(menu("editMenu")).front().text, QStringLiteral("Undo"));
 }
 
+// Qt fires neither of two shortcuts bound to the same keys in one window.
 TEST_F(VeilmarkAppTest, EveryShortcutInTheMainWindowIsRegisteredOnce)
 {
     QHash<QString, QStringList> owners;
-    for (const QAction *action : window->findChildren<QAction *>()) {
+    const auto note = [&owners](const QKeySequence &key, const QString &owner) {
+        if (!owners[key.toString()].contains(owner))
+            owners[key.toString()] << owner;
+    };
+    QList<QAction *> actions = window->findChildren<QAction *>();
+    actions += app->commands().all();
+    for (const QAction *action : actions) {
+        // A shortcut of a widget's own (a menu item shown with its key) is live only in that widget.
+        if (action->shortcutContext() == Qt::WidgetShortcut)
+            continue;
         for (const QKeySequence &key : action->shortcuts())
-            owners[key.toString()] << action->objectName();
+            note(key, action->objectName());
     }
-    for (const QAction *action : app->commands().all()) {
-        for (const QKeySequence &key : action->shortcuts()) {
-            if (!owners[key.toString()].contains(action->objectName()))
-                owners[key.toString()] << action->objectName();
-        }
+    for (const QShortcut *shortcut : window->findChildren<QShortcut *>()) {
+        if (shortcut->context() != Qt::WidgetShortcut)
+            note(shortcut->key(), shortcut->objectName());
     }
+    EXPECT_TRUE(owners.contains(QStringLiteral("Ctrl+V"))) << "the empty state's paste";
     for (auto it = owners.cbegin(); it != owners.cend(); ++it)
         EXPECT_EQ(it.value().size(), 1)
             << it.key().toStdString() << ": " << it.value().join(", ").toStdString();
@@ -254,13 +265,14 @@ TEST_F(VeilmarkAppTest, ShortcutsTriggerTheirCommands)
     QTest::keyClick(window, Qt::Key_P, Qt::ControlModifier);
     EXPECT_FALSE(model().previewOriginal());
 
-    const std::pair<Qt::Key, Zoom> zooms[] = { { Qt::Key_0, Zoom::fit }, { Qt::Key_1, Zoom::actual },
-        { Qt::Key_Equal, Zoom::zoomIn }, { Qt::Key_Minus, Zoom::zoomOut } };
-    for (const auto &[key, zoom] : zooms) {
-        model().setCanvasZoomCommand(std::nullopt);
+    // The canvas takes each zoom request and clears it at once; the keys reach the View menu's commands.
+    const CommandActions &c = app->commands();
+    const std::pair<Qt::Key, QAction *> zooms[] = { { Qt::Key_0, c.zoomFit() }, { Qt::Key_1, c.zoomActual() },
+        { Qt::Key_Equal, c.zoomIn() }, { Qt::Key_Minus, c.zoomOut() } };
+    for (const auto &[key, action] : zooms) {
+        QSignalSpy triggered(action, &QAction::triggered);
         QTest::keyClick(window, key, Qt::ControlModifier);
-        EXPECT_EQ(model().canvasZoomCommand(), std::optional<Zoom>(zoom))
-            << QKeySequence(key).toString().toStdString();
+        EXPECT_EQ(triggered.size(), 1) << action->text().toStdString();
     }
 
     QTest::keyClick(window, Qt::Key_O, Qt::ControlModifier);
@@ -270,6 +282,26 @@ TEST_F(VeilmarkAppTest, ShortcutsTriggerTheirCommands)
     scheduler.advance(0ms);
     ASSERT_NE(app->settingsWindow(), nullptr);
     EXPECT_TRUE(app->settingsWindow()->isVisible());
+}
+
+TEST_F(VeilmarkAppTest, ZoomCommandsLeaveTheirRequestForTheCanvas)
+{
+    std::vector<Zoom> requested;
+    QObject context;
+    QObject::connect(&model(), &AppViewModel::canvasZoomCommandChanged, &context, [&] {
+        if (model().canvasZoomCommand())
+            requested.push_back(*model().canvasZoomCommand());
+    });
+    // Without a main window no canvas takes the requests, so each one stays to be seen.
+    window->close();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(window.isNull());
+    pasteImage(); // the View commands wait for an image
+    const CommandActions &c = app->commands();
+    for (QAction *action : { c.zoomFit(), c.zoomActual(), c.zoomIn(), c.zoomOut() })
+        action->trigger();
+    EXPECT_EQ(requested, (std::vector<Zoom> { Zoom::fit, Zoom::actual, Zoom::zoomIn, Zoom::zoomOut }));
 }
 
 TEST_F(VeilmarkAppTest, DrawAndCompareInvertTheirSwitches)
