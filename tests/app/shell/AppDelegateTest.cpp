@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QStyle>
 #include <QBuffer>
 #include <QMenu>
 #include <QMimeData>
@@ -113,6 +115,13 @@ TEST_F(AppDelegateTest, MakesTheOneViewModelOnFirstUse)
     AppViewModel &second = delegate->state();
     EXPECT_EQ(&first, &second);
     EXPECT_EQ(statesMade, 1);
+}
+
+TEST_F(AppDelegateTest, ToolTipsAppearAfter200Milliseconds)
+{
+    EXPECT_EQ(QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 200);
+    delegate->applicationDidFinishLaunching();
+    EXPECT_EQ(QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 200);
 }
 
 // ---- The status item follows the stored switch -----------------------------------------------------

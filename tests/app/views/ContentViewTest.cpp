@@ -17,6 +17,8 @@
 #include "views/ContentView.h"
 #include "views/StatusFooter.h"
 #include "views/ToastView.h"
+#include "views/canvas/CanvasHost.h"
+#include "views/canvas/ZoomableCanvas.h"
 
 // The main window: its toolbar, title, status text, toast and onboarding decision, on a view model
 // with fake services.
@@ -246,6 +248,24 @@ TEST_F(ContentViewTest, ToastSitsAtTheBottomCentreWhileShown)
     toast->finishAnimation();
     EXPECT_DOUBLE_EQ(toast->presence(), 0.0);
     EXPECT_FALSE(toast->isVisible());
+}
+
+// ---- A new image ---------------------------------------------------------------------------------
+
+TEST_F(ContentViewTest, ANewImageOpensFittedOrAtActualSizeAsTheSettingSays)
+{
+    const auto shownScale = [this](bool actual) {
+        model().setDefaultZoomIsActual(actual);
+        model().processImage(SourceImage(AppViewModelHarness::screen(3000, 2000)), false, true);
+        finishRecognition();
+        QCoreApplication::processEvents();
+        return window->canvasHost()->canvas()->currentLayout();
+    };
+    const CanvasGeometry::CanvasLayout fitted = shownScale(false);
+    EXPECT_LT(fitted.scale, 1.0);
+    EXPECT_DOUBLE_EQ(fitted.scale, fitted.fitScale);
+    EXPECT_DOUBLE_EQ(shownScale(true).scale, 1.0);
+    EXPECT_DOUBLE_EQ(shownScale(false).scale, fitted.fitScale);
 }
 
 // ---- Undo and onboarding ------------------------------------------------------------------------
