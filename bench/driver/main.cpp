@@ -27,10 +27,10 @@
 #include <QStringList>
 
 #include "detection/DetectionEngine.h"
-#include "render/ImageRedactionRenderer.h"
 #include "model/Models.h"
 #include "recognition/OCRService.h"
 #include "recognition/OpenMPEnvironment.h"
+#include "render/ImageRedactionRenderer.h"
 
 namespace {
 

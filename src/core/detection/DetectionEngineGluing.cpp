@@ -9,8 +9,8 @@
 
 #include <QStringList>
 
-#include "text/Regex.h"
 #include "rules/SensitiveRuleEngine.h"
+#include "text/Regex.h"
 
 namespace DetectionEngine {
 namespace {

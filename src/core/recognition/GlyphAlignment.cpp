@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "recognition/Median.h"
+
 namespace GlyphAlignment {
 namespace {
 
@@ -67,8 +69,7 @@ std::vector<Blob> blobsOf(const TextLineFinder::InkProfile &ink, double pitch)
         heights.push_back(blob.bottom - blob.top + 1);
     if (heights.empty())
         return blobs;
-    std::nth_element(heights.begin(), heights.begin() + std::ptrdiff_t(heights.size() / 2), heights.end());
-    const int typical = heights[heights.size() / 2];
+    const int typical = median(heights);
     for (Blob &blob : blobs) {
         const int height = blob.bottom - blob.top + 1;
         blob.mark = height <= kMarkHeight * typical

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "recognition/TextLineFinder.h"
+#include "recognition/InkMap.h"
 
 // Where a line's glyphs stand on its ink. The recognizer reads the glyphs in the right order but places
 // them loosely: its boxes drift by a fraction of a glyph, and beside punctuation by a whole one. The ink

@@ -5,6 +5,8 @@
 #include <optional>
 #include <vector>
 
+#include "recognition/Median.h"
+
 namespace GlyphShapes {
 namespace {
 
@@ -307,10 +309,6 @@ void settleCase(LineReading::Line &line, const TextLineFinder::InkMap &ink)
     }
     if (int(xTops.size()) < kMinReferences || int(capTops.size()) < kMinReferences || candidates.empty())
         return;
-    const auto median = [](std::vector<int> values) {
-        std::nth_element(values.begin(), values.begin() + std::ptrdiff_t(values.size() / 2), values.end());
-        return values[values.size() / 2];
-    };
     const int xTop = median(xTops);
     const int capTop = median(capTops);
     const int gap = xTop - capTop;
@@ -327,6 +325,20 @@ void settleCase(LineReading::Line &line, const TextLineFinder::InkMap &ink)
         else if (std::abs(candidate.top - xTop) * 3 <= gap)
             candidate.glyph->text = QString(lower[candidate.letter]);
     }
+}
+
+bool settle(LineReading::Line &line, const TextLineFinder::InkMap &ink, bool monospaced)
+{
+    const bool marksZeros = settleZeros(line, ink);
+    settleStems(line, ink, monospaced);
+    settleCase(line, ink);
+    return marksZeros;
+}
+
+void settleInMarkingFont(LineReading::Line &line, const TextLineFinder::InkMap &ink)
+{
+    settleZeros(line, ink, true);
+    settleCase(line, ink);
 }
 
 } // namespace GlyphShapes

@@ -1,12 +1,21 @@
 #pragma once
 
+#include "recognition/InkMap.h"
 #include "recognition/LineReading.h"
-#include "recognition/TextLineFinder.h"
 
 // Second looks at glyphs the recognizer confuses, settled by their ink. Monospaced fonts mark the zero
 // with a dot or a slash through its middle to tell it from the capital O, whose middle is empty; the
 // recognizer still reads one for the other, and a slashed zero for an at sign.
 namespace GlyphShapes {
+
+// The stage's entry, once the glyphs lie on their ink: zeros, Os and at signs, then ls (and ks on a
+// monospaced line), then the case of letters by their height. Returns whether a zero or an O of the
+// line shows the font's mark (see settleZeros).
+bool settle(LineReading::Line &line, const TextLineFinder::InkMap &ink, bool monospaced);
+
+// Settles again a line set in a font that another line has shown to mark its zeros: its zeros with an
+// empty middle are Os, and those take the case their height shows.
+void settleInMarkingFont(LineReading::Line &line, const TextLineFinder::InkMap &ink);
 
 // Glyphs read as a capital O with ink in the middle of their counter become zeros; glyphs read as a
 // capital G that reach two rows or more below the baseline with a round bottom and ink in their middle
@@ -14,7 +23,7 @@ namespace GlyphShapes {
 // marks its zeros, glyphs read as a zero with an empty middle become capital Os, and glyphs read as an
 // at sign with a marked middle that stand on the baseline instead of reaching below it become zeros. A
 // glyph whose ink runs on into a neighbour's is left as read. Glyph boxes must already lie on their ink
-// (LineReading::fitGlyphsToInk). Returns whether a glyph read as a zero or an O shows the mark.
+// (LineReading::placeOnInk). Returns whether a glyph read as a zero or an O shows the mark.
 bool settleZeros(LineReading::Line &line, const TextLineFinder::InkMap &ink, bool fontMarksZeros = false);
 
 // Glyphs read as a capital L with ink left of their upright stroke at the top (the serif of an l), and

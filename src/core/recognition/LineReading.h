@@ -1,20 +1,16 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include <QRectF>
-#include <QSize>
 #include <QString>
 #include <QStringView>
 
-#include "recognition/TextLineFinder.h"
-#include "recognition/TextObservation.h"
-
-// A recognised line as the recognizer located it (words of glyphs with their boxes and alternative
-// choices), and how it becomes the candidate readings of a text observation: what really separates two
-// neighbouring glyphs (nothing, a space, an underscore), judged from the ink rather than from the
-// recognizer's word breaks, and which alternative glyphs are close enough to the best to form another
-// reading.
+// A text line as the recognizer read it: words of glyphs with their boxes and alternative choices. The
+// stages after the reading work on it in turn: the reading in another language, the repair of its
+// punctuation, the placing of its glyphs on the ink with the spaces judged there, the settling of
+// confusable shapes, and at last its readings as an observation.
 namespace LineReading {
 
 struct Alternative
@@ -51,46 +47,36 @@ struct Line
 // scripts carries no spaces between characters (Korean does, and is not counted here).
 bool isUnspacedScript(QStringView glyph);
 
-// Punctuation as it stands on the screen: full-width commas, colons and brackets read inside Latin text
-// become their ASCII forms, so do the ideographs ten and one read there (a plus sign, a hyphen), and on a
-// monospaced line (code, terminals, where quotes are drawn straight) curly quotes become straight ones.
-void normalizePunctuation(Line &line);
-
-// What stands between each glyph of the line and the next (glyphs counted over all words in order):
-// "" inside a word, " " between words, unless the ink says otherwise.
-// - Monospaced Latin text is measured on its character grid: neighbours one cell apart touch; each
-//   empty cell between them is a space, a cell with ink only along the bottom is an underscore.
-// - Elsewhere a gap between words is a space only when its widest blank run of columns reaches
-//   `spaceRatio` of the median advance of the line's Latin glyphs; ink only along the bottom of the gap
-//   is an underscore.
-inline constexpr double kSpaceRatio = 0.36;
-std::vector<QString> separators(
-    const Line &line, const TextLineFinder::InkProfile &ink, double spaceRatio = kSpaceRatio);
-
-// The pitch of the character grid of a monospaced line (Latin glyphs set one cell apart); 0 for a line
-// that is not monospaced.
-double monospacedPitch(const Line &line, const TextLineFinder::InkProfile &ink);
-
-// Sets each glyph's box to its own ink, a pixel of anti-aliasing on either side, within the slot the
-// line gives it: from the middle of the blank run before it to the middle of the blank run after it.
-// The recognizer's own boxes are loose and shifted; fitted this way, a range of glyphs covers their
-// ink, so a mask laid over it hides them entirely.
-void fitGlyphsToInk(Line &line, const TextLineFinder::InkProfile &ink);
-
-// The three above on one line, its glyphs placed on the ink once: the separators and the pitch as the
-// recognizer's glyphs give them, then the glyphs fitted to their ink.
-struct Layout
+// One printable ASCII character: Latin letters, digits and their punctuation, about one advance wide.
+inline bool isLatinGlyph(QStringView glyph)
 {
-    std::vector<QString> separators;
-    double pitch = 0;
-};
-Layout placeOnInk(Line &line, const TextLineFinder::InkProfile &ink);
+    return glyph.size() == 1 && glyph[0].unicode() > 0x20 && glyph[0].unicode() < 0x7F;
+}
 
-// Up to `maxCount` readings, most likely first: the best choices, then readings that each take one
-// alternative glyph costing at most `maxCost`, cheapest first. A separating space between two glyphs
-// of unspaced scripts is dropped. Boxes are normalised to `imageSize` with the origin at the
-// bottom-left.
-std::vector<RecognizedText> readings(const Line &line, const std::vector<QString> &separators,
-    QSize imageSize, double maxCost, std::size_t maxCount = 8);
+// Glyphs of little ink, which the recognizer loses or misplaces most: first the marks about the
+// baseline (underscore, full stop, comma), then the raised ones (hyphen, apostrophe, grave accent).
+inline constexpr QStringView kMarks = u"_.,-'`";
+inline constexpr qsizetype kBaselineMarks = 3;
+
+inline bool isMark(QStringView glyph)
+{
+    return glyph.size() == 1 && kMarks.contains(glyph[0]);
+}
+
+// The marks about the baseline alone: all that a character cell inked only low down can hold.
+inline bool isBaselineMark(QStringView glyph)
+{
+    return glyph.size() == 1 && kMarks.first(kBaselineMarks).contains(glyph[0]);
+}
+
+// A glyph of the line and the index of its word.
+struct Placed
+{
+    const Glyph *glyph;
+    std::size_t word;
+};
+
+// The glyphs of all words, in reading order.
+std::vector<Placed> placedGlyphs(const Line &line);
 
 } // namespace LineReading

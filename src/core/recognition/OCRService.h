@@ -10,8 +10,8 @@
 #include <QString>
 #include <QStringView>
 
-#include "recognition/BarcodeObservation.h"
 #include "model/Models.h"
+#include "recognition/BarcodeObservation.h"
 #include "recognition/RecognitionResult.h"
 #include "recognition/TextObservation.h"
 

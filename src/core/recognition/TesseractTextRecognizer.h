@@ -7,11 +7,11 @@
 
 #include "recognition/TextRecognizer.h"
 
-// Text recognition with Tesseract's LSTM models. Lines are found from the ink first and each is read on
-// its own, in parallel, by engines that are loaded once and reused. Simplified Chinese with English reads
-// every line; lines that show kana or hangul, and Chinese lines read with little confidence, are read
-// again with Japanese, Korean or Traditional Chinese, keeping the better reading. Language packs that are
-// not installed are skipped.
+// Text recognition with Tesseract's LSTM models, one road of stages called in order from the .cpp.
+// Lines are found from the ink first and each is read on its own, in parallel, by engines that are
+// loaded once and reused. Simplified Chinese with English reads every line; lines that show kana or
+// hangul, and Chinese lines read with little confidence, are read again with Japanese, Korean or
+// Traditional Chinese, keeping the better reading. Language packs that are not installed are skipped.
 //
 // Tesseract runs OpenMP inside: a process that uses this class must start with OMP_THREAD_LIMIT=1 in its
 // environment (see ensureSingleThreadedOpenMP).
@@ -36,6 +36,6 @@ public:
     static QString defaultDataPath();
 
 private:
-    class Engines;
-    std::unique_ptr<Engines> m_engines;
+    class Road;
+    std::unique_ptr<Road> m_road;
 };

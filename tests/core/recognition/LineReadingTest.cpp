@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "recognition/GlyphPlacement.h"
+#include "recognition/LineObservations.h"
+#include "recognition/LinePunctuation.h"
 #include "recognition/LineReading.h"
+#include "recognition/LineSeparators.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <QString>
 #include <QUuid>
 
-#include "render/ImageRedactionRenderer.h"
 #include "model/Models.h"
+#include "render/ImageRedactionRenderer.h"
 
 namespace RendererTestSupport {
 

@@ -1,0 +1,216 @@
+#include "recognition/GlyphPlacement.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "recognition/CharacterGrid.h"
+#include "recognition/GlyphAlignment.h"
+#include "recognition/InkGaps.h"
+#include "recognition/LineSeparators.h"
+#include "recognition/Median.h"
+
+namespace LineReading {
+namespace {
+
+// Pixels a glyph's box reaches beyond its ink on either side (anti-aliasing, rounding).
+constexpr double kGlyphMargin = 2.0;
+
+// Punctuation that ends a value (a closing quote or bracket, a separator after it) or opens one.
+bool isClosingPunctuation(QStringView glyph)
+{
+    static const QString marks = QStringLiteral("\"'`)]}>,;:，；：）】」』》、。");
+    return glyph.size() == 1 && marks.contains(glyph[0]);
+}
+
+bool isOpeningPunctuation(QStringView glyph)
+{
+    static const QString marks = QStringLiteral("\"'`([{<=:：（【「『《");
+    return glyph.size() == 1 && marks.contains(glyph[0]);
+}
+
+// Distances between the centres of neighbouring Latin glyphs of a word.
+std::vector<double> latinAdvances(const std::vector<Placed> &glyphs, const std::vector<double> &centres)
+{
+    std::vector<double> result;
+    for (std::size_t i = 0; i + 1 < glyphs.size(); ++i) {
+        if (glyphs[i].word == glyphs[i + 1].word && isLatinGlyph(glyphs[i].glyph->text)
+            && isLatinGlyph(glyphs[i + 1].glyph->text))
+            result.push_back(centres[i + 1] - centres[i]);
+    }
+    return result;
+}
+
+std::vector<double> boxCentres(const std::vector<Placed> &glyphs)
+{
+    std::vector<double> centres;
+    for (const Placed &placed : glyphs)
+        centres.push_back(placed.glyph->box.center().x());
+    return centres;
+}
+
+// The middle of the ink inside each glyph's box: the recognizer's boxes are loose and often shifted,
+// the ink is not.
+std::vector<double> inkCentres(const std::vector<Placed> &glyphs, const TextLineFinder::InkProfile &ink)
+{
+    std::vector<double> centres;
+    for (const Placed &placed : glyphs) {
+        const QRectF &box = placed.glyph->box;
+        double sum = 0;
+        int count = 0;
+        for (int x = int(std::ceil(box.left())); x < int(std::ceil(box.right())); ++x) {
+            if (ink.at(x).top >= 0) {
+                sum += x + 0.5;
+                ++count;
+            }
+        }
+        centres.push_back(count > 0 ? sum / count : box.center().x());
+    }
+    return centres;
+}
+
+// The glyphs of the line, placed at `centres`, fitted to their ink (see fitGlyphsToInk).
+void fitToCentres(Line &line, const std::vector<Placed> &placed, const std::vector<double> &centres,
+    const TextLineFinder::InkProfile &ink)
+{
+    const double lineLeft = line.box.left();
+    const double lineRight = line.box.right();
+
+    // Cuts between neighbours, in the widest blank run between their centres: in its middle, except
+    // beside punctuation that closes or opens a value. A mask over a range ends where the next glyph's
+    // box begins; closing punctuation is never part of the value before it, so that value keeps its
+    // whole margin, and a value that follows opening punctuation keeps its margin the same way.
+    std::vector<double> cuts;
+    double previousCut = lineLeft;
+    for (std::size_t i = 1; i < placed.size(); ++i) {
+        const double from = std::min(centres[i - 1], centres[i]);
+        const double to = std::max(centres[i - 1], centres[i]);
+        const BlankRun blank = widestBlankRun(ink, int(std::ceil(from)), int(std::ceil(to)));
+        double cut = (from + to) / 2;
+        if (blank.width > 0) {
+            const double runEnd = blank.end;
+            const double runStart = blank.end - blank.width;
+            const QString &before = placed[i - 1].glyph->text;
+            const QString &after = placed[i].glyph->text;
+            // A full stop that ends a word ends a sentence, not a host name or a number.
+            const bool stop
+                = after == u"." && (i + 1 == placed.size() || placed[i + 1].word != placed[i].word);
+            if ((isClosingPunctuation(after) || stop) && !isClosingPunctuation(before))
+                cut = std::min<double>(runEnd, runStart + kGlyphMargin);
+            else if (isOpeningPunctuation(before) && !isOpeningPunctuation(after))
+                cut = std::max<double>(runStart, runEnd - kGlyphMargin);
+            else
+                cut = (runStart + runEnd) / 2.0;
+        }
+        cut = std::clamp(cut, previousCut, lineRight);
+        cuts.push_back(cut);
+        previousCut = cut;
+    }
+
+    // Each glyph takes its slot between the cuts, narrowed to its own ink and a margin on either side:
+    // a wide gap (a space) is not part of the glyph beside it.
+    std::vector<Glyph *> glyphs;
+    for (Word &word : line.words) {
+        for (Glyph &glyph : word.glyphs)
+            glyphs.push_back(&glyph);
+    }
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        const double slotLeft = i == 0 ? lineLeft : cuts[i - 1];
+        const double slotRight = i + 1 == glyphs.size() ? lineRight : cuts[i];
+        int firstInk = -1;
+        int lastInk = -1;
+        for (int x = int(std::ceil(slotLeft)); x < int(std::ceil(slotRight)); ++x) {
+            if (ink.at(x).top < 0)
+                continue;
+            if (firstInk < 0)
+                firstInk = x;
+            lastInk = x;
+        }
+        double left = slotLeft;
+        double right = std::max(slotLeft, slotRight);
+        if (firstInk >= 0) {
+            left = std::max(slotLeft, firstInk - kGlyphMargin);
+            right = std::max(left, std::min(slotRight, lastInk + 1.0 + kGlyphMargin));
+        }
+        Glyph &glyph = *glyphs[i];
+        glyph.box = QRectF(left, glyph.box.top(), right - left, glyph.box.height());
+    }
+}
+
+} // namespace
+
+Placement placement(
+    const std::vector<Placed> &glyphs, const TextLineFinder::InkProfile &ink, double lineHeight)
+{
+    Placement result;
+    // The glyphs are paired with the blobs of ink they stand on first: the recognizer's boxes drift.
+    const std::vector<double> estimated = inkCentres(glyphs, ink);
+    const double estimatedPitch = median(latinAdvances(glyphs, estimated));
+    std::vector<GlyphAlignment::Glyph> estimates;
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        const QRectF &box = glyphs[i].glyph->box;
+        const QString &text = glyphs[i].glyph->text;
+        estimates.push_back(GlyphAlignment::Glyph {
+            estimated[i], box.left(), box.right(), !isLatinGlyph(text), isMark(text) });
+    }
+    for (const GlyphAlignment::Position &position : GlyphAlignment::positionsOnInk(
+             estimates, ink, estimatedPitch > 0 ? estimatedPitch : 0.5 * lineHeight)) {
+        result.centres.push_back(position.centre);
+        result.lefts.push_back(position.left);
+        result.rights.push_back(position.right);
+    }
+
+    const std::vector<double> latin = latinAdvances(glyphs, result.centres);
+    const double measured = median(latin);
+    result.monospaced = isMonospaced(glyphs, result.centres, latin, measured);
+    result.pitch = measured > 0 ? measured : 0.5 * lineHeight;
+    if (result.monospaced) {
+        if (const auto grid = fitGrid(glyphs, result.centres, result.pitch, ink)) {
+            result.pitch = grid->pitch;
+            if (auto aligned = alignToGrid(glyphs, result.centres, *grid, ink, baselineRow(ink)))
+                result.centres = std::move(*aligned);
+        }
+    }
+    return result;
+}
+
+bool isMonospacedLine(const Line &line)
+{
+    const std::vector<Placed> glyphs = placedGlyphs(line);
+    const std::vector<double> centres = boxCentres(glyphs);
+    const std::vector<double> latin = latinAdvances(glyphs, centres);
+    return isMonospaced(glyphs, centres, latin, median(latin));
+}
+
+double monospacedPitch(const Line &line, const TextLineFinder::InkProfile &ink)
+{
+    const std::vector<Placed> glyphs = placedGlyphs(line);
+    if (glyphs.size() < 2)
+        return 0;
+    const Placement placed = placement(glyphs, ink, line.box.height());
+    return placed.monospaced ? placed.pitch : 0;
+}
+
+void fitGlyphsToInk(Line &line, const TextLineFinder::InkProfile &ink)
+{
+    const std::vector<Placed> placed = placedGlyphs(line);
+    if (placed.empty())
+        return;
+    fitToCentres(line, placed, placement(placed, ink, line.box.height()).centres, ink);
+}
+
+Layout placeOnInk(Line &line, const TextLineFinder::InkProfile &ink)
+{
+    const std::vector<Placed> glyphs = placedGlyphs(line);
+    if (glyphs.empty())
+        return {};
+    const Placement placed = placement(glyphs, ink, line.box.height());
+    Layout layout;
+    if (glyphs.size() >= 2) {
+        layout.separators = separatorsOf(glyphs, placed, ink, kSpaceRatio);
+        layout.pitch = placed.monospaced ? placed.pitch : 0;
+    }
+    fitToCentres(line, glyphs, placed.centres, ink);
+    return layout;
+}
+
+} // namespace LineReading

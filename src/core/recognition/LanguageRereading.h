@@ -1,0 +1,23 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "recognition/LineReading.h"
+
+// Kana and hangul lie outside what the primary languages (Simplified Chinese with English) read well,
+// and a Chinese line read with little confidence may be Traditional Chinese, Japanese or Korean; so may a
+// line read as Latin with very little confidence, unless it is a run of long tokens, which no dictionary
+// knows. Such lines are read again with the languages that fit.
+namespace LanguageRereading {
+
+// The line read again in one language (a Tesseract language code, "jpn"): the lines read, none when
+// that language cannot be read here.
+using ReadAs = std::function<std::vector<LineReading::Line>(const char *language)>;
+
+// The stage's entry: reads the line again in each language that fits it, in order. A reading in another
+// language replaces the line only when it is a single line that holds that language's script and is
+// clearly more confident; the line keeps its box.
+void reread(LineReading::Line &line, const ReadAs &readAs);
+
+} // namespace LanguageRereading
