@@ -13,8 +13,8 @@ namespace GlyphShapes {
 // line shows the font's mark (see settleZeros).
 bool settle(LineReading::Line &line, const TextLineFinder::InkMap &ink, bool monospaced);
 
-// Settles again a line set in a font that another line has shown to mark its zeros: its zeros with an
-// empty middle are Os, and those take the case their height shows.
+// Settles again a line set in a font that another line has shown to mark its zeros: zeros and at signs
+// as settleZeros does for such a font, then the case of letters by their height.
 void settleInMarkingFont(LineReading::Line &line, const TextLineFinder::InkMap &ink);
 
 // Glyphs read as a capital O with ink in the middle of their counter become zeros; glyphs read as a
