@@ -2,7 +2,6 @@
 // to the view model (with its undo step), following the highlight, and the mask style panel's wiring.
 #include <gtest/gtest.h>
 
-#include <QCheckBox>
 #include <QLabel>
 #include <QMenu>
 #include <QScrollBar>
@@ -12,6 +11,7 @@
 #include <QVariantAnimation>
 
 #include "AppTestSettings.h"
+#include "kit/CheckBox.h"
 #include "state/AppViewModel.h"
 #include "state/LocalizationStore.h"
 #include "state/Scheduler.h"
@@ -253,7 +253,7 @@ TEST_F(InspectorColumnFixture, TheSwatchPanelShowsAndChangesTheViewModelsMaskSet
     EXPECT_EQ(swatches.strengthControl()->chosen(), 1);
 
     QTest::mouseClick(swatches.tile(MaskStyle::synthetic), Qt::LeftButton);
-    QCheckBox *keep = swatches.keepEdgesBox();
+    CheckBox *keep = swatches.keepEdgesBox();
     QTest::mouseClick(keep, Qt::LeftButton, {}, keep->rect().center());
     EXPECT_TRUE(vm.syntheticKeepOriginalEdges());
     EXPECT_TRUE(keep->isChecked());

@@ -2,11 +2,11 @@
 // it shows by itself, the options row and segment titles for each style, and the pixelation miniature.
 #include <gtest/gtest.h>
 
-#include <QCheckBox>
 #include <QLabel>
 #include <QTest>
 
 #include "AppTestSettings.h"
+#include "kit/CheckBox.h"
 #include "state/L10n.h"
 #include "state/LocalizationStore.h"
 #include "views/inspector/MaskStyleSwatches.h"
@@ -79,7 +79,7 @@ TEST_F(SwatchesFixture, AStrengthSegmentCallsOnStrengthSelectOnlyAndTheChoiceFol
 TEST_F(SwatchesFixture, TheKeepEdgesBoxReportsTheNewStateAndKeepsShowingTheOwnersValue)
 {
     show({ MaskStyle::synthetic, RedactionStrength::standard, RedactionStrength::standard, false });
-    QCheckBox *box = panel->keepEdgesBox();
+    CheckBox *box = panel->keepEdgesBox();
     ASSERT_TRUE(box->isVisibleTo(panel.get()));
     QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
     EXPECT_EQ(calls, QStringList({ "keep:true" }));

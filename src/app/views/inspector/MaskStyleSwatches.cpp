@@ -1,6 +1,5 @@
 #include "views/inspector/MaskStyleSwatches.h"
 
-#include <QCheckBox>
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -8,6 +7,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "kit/CheckBox.h"
 #include "kit/Easing.h"
 #include "kit/Theme.h"
 #include "state/L10n.h"
@@ -18,8 +18,6 @@
 namespace {
 
 using namespace Theme::Metrics;
-
-constexpr qreal kControlFontSize = 11; // the small control size
 
 int indexOf(RedactionStrength strength)
 {
@@ -95,10 +93,9 @@ MaskStyleSwatches::MaskStyleSwatches(Callbacks callbacks, QWidget *parent)
     });
     row->addWidget(m_strength, 1);
 
-    m_keepEdges = new QCheckBox(m_optionsRow);
+    m_keepEdges = new CheckBox(m_optionsRow);
     m_keepEdges->setObjectName(QStringLiteral("swatches.keepEdges"));
-    m_keepEdges->setFont(Theme::systemFont(kControlFontSize));
-    connect(m_keepEdges, &QCheckBox::clicked, this, [this](bool checked) {
+    connect(m_keepEdges, &CheckBox::clicked, this, [this](bool checked) {
         // The box shows the owner's value until the owner passes the new one back.
         {
             const QSignalBlocker blocker(m_keepEdges);
@@ -256,5 +253,4 @@ void MaskStyleSwatches::refresh()
     const Theme::Appearance appearance = Theme::appearanceOf(this);
     setTextColour(m_title, Theme::Color::secondaryLabel, appearance);
     setTextColour(m_optionsCaption, Theme::Color::secondaryLabel, appearance);
-    setTextColour(m_keepEdges, Theme::Color::label, appearance);
 }

@@ -7,7 +7,7 @@
 
 #include "model/Models.h"
 
-class QCheckBox;
+class CheckBox;
 class QGraphicsOpacityEffect;
 class QLabel;
 class SegmentedControl;
@@ -60,7 +60,7 @@ public:
     SwatchTile *tile(MaskStyle style) const;
     QLabel *optionsCaption() const { return m_optionsCaption; }
     SegmentedControl *strengthControl() const { return m_strength; }
-    QCheckBox *keepEdgesBox() const { return m_keepEdges; }
+    CheckBox *keepEdgesBox() const { return m_keepEdges; }
 
 private:
     void applyValues(bool animated);
@@ -78,7 +78,7 @@ private:
     QGraphicsOpacityEffect *m_optionsOpacity = nullptr;
     QLabel *m_optionsCaption = nullptr;
     SegmentedControl *m_strength = nullptr;
-    QCheckBox *m_keepEdges = nullptr;
+    CheckBox *m_keepEdges = nullptr;
     qreal m_rowProgress = 0; // 0 absent, 1 fully in
     qreal m_contentFade = 1; // the row's content fading in after it changed
     QVariantAnimation m_rowAnimation;
