@@ -195,4 +195,23 @@ TEST_F(FindingsListFixture, LongTextsTakeTwoLinesAtMostAndRowsGrowWithThem)
     EXPECT_GT(view.rowRect(2).height(), view.rowRect(1).height());
 }
 
+TEST_F(FindingsListFixture, ANarrowerListLaysItsRowsOutAgainSoThatWrappedTextsDoNotOverlap)
+{
+    // One line at the first width, two once the list is narrower.
+    const QString iban = QStringLiteral("DE71 8361 0604 8812 8887 32");
+    const auto items = std::vector { finding("iban", iban), finding("email", "a@b.io") };
+    show(items, { 420, 400 });
+    ASSERT_EQ(FindingRowDelegate::textLines(iban, view.viewport()->width(), false), 1);
+    const int oneLine = view.rowRect(1).height();
+
+    int narrow = view.viewport()->width();
+    while (narrow > 100 && FindingRowDelegate::textLines(iban, narrow, false) == 1)
+        --narrow;
+    ASSERT_EQ(FindingRowDelegate::textLines(iban, narrow, false), 2);
+    view.resize(view.width() - (view.viewport()->width() - narrow), view.height());
+    QCoreApplication::processEvents();
+    EXPECT_GT(view.rowRect(1).height(), oneLine);
+    EXPECT_LE(view.rowRect(1).bottom(), view.rowRect(2).top() - 1);
+}
+
 } // namespace

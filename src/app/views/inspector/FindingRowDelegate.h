@@ -40,6 +40,7 @@ public:
 
     // The row width the heights were measured for; the view sets it before every layout.
     void setRowWidth(int width);
+    int rowWidth() const { return m_rowWidth; }
 
 Q_SIGNALS:
     void rowClicked(const QUuid &id);

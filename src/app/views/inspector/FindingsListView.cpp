@@ -110,9 +110,13 @@ void FindingsListView::scrollToFinding(const QUuid &id, bool animated)
 
 void FindingsListView::resizeEvent(QResizeEvent *event)
 {
-    // Row heights depend on the width the text wraps in.
+    // Row heights depend on the width the text wraps in. A list laid out top to bottom lays its rows
+    // out again only when its height changes; a new width has to ask for it.
+    const bool widthChanged = m_delegate->rowWidth() != viewport()->width();
     m_delegate->setRowWidth(viewport()->width());
     QListView::resizeEvent(event);
+    if (widthChanged)
+        scheduleDelayedItemsLayout();
 }
 
 void FindingsListView::applyColours()
