@@ -1,7 +1,11 @@
 #include "views/inspector/SwatchTile.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <QEvent>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPainter>
 
 #include "kit/Easing.h"
@@ -40,6 +44,19 @@ QString objectWord(MaskStyle style)
 QFont captionFont(bool selected)
 {
     return Theme::systemFont(swatchCaptionPointSize, selected ? QFont::DemiBold : QFont::Medium);
+}
+
+// The caption's font, narrowed as far as a readable limit when the caption is wider than the tile (a
+// narrow column, a wide font), so that a word like "Synthetic" still shows whole.
+QFont fittedCaptionFont(const QString &caption, bool selected, qreal width)
+{
+    constexpr int kNarrowestStretch = 80;
+    QFont font = captionFont(selected);
+    const qreal natural = QFontMetricsF(font).horizontalAdvance(caption);
+    if (natural <= width || natural <= 0)
+        return font;
+    font.setStretch(std::max(kNarrowestStretch, int(std::floor(100 * width / natural))));
+    return font;
 }
 
 } // namespace
@@ -136,7 +153,7 @@ void SwatchTile::paintEvent(QPaintEvent *)
     painter.fillRect(preview, Theme::color(Theme::Color::textBackground, appearance));
     painter.fillRect(caption, Theme::color(Theme::Color::controlBackground, appearance));
     SwatchMiniatures::paint(painter, preview, m_style, appearance);
-    painter.setFont(captionFont(m_selected));
+    painter.setFont(fittedCaptionFont(text(), m_selected, caption.width() - 4));
     painter.setPen(mix(label, accent, m_progress));
     painter.drawText(caption, Qt::AlignCenter,
         painter.fontMetrics().elidedText(text(), Qt::ElideRight, int(caption.width()) - 4));
