@@ -1,0 +1,144 @@
+// Pictures of the inspector column for checking by eye, in English and Chinese, light and dark: the
+// empty state; a masked corpus screenshot's findings in both sections with a drawn mask, an unmasked
+// and highlighted row; each mask style selected once; the narrowest column; a row's context menu and
+// the options menu. Written only when VEILMARK_SCREENSHOT_DIR names a folder (elsewhere the test skips
+// itself); run under xvfb-run with QT_QPA_PLATFORM=xcb to see them as a real window draws them. Nothing
+// is compared with stored pixels, so fonts and rendering may differ between machines.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QMenu>
+
+#include "AppCorpusScene.h"
+#include "AppViewModelHarness.h"
+#include "state/LocalizationStore.h"
+#include "views/inspector/FindingsListModel.h"
+#include "views/inspector/FindingsListView.h"
+#include "views/inspector/InspectorColumn.h"
+
+namespace {
+
+struct Look
+{
+    const char *name;
+    AppLanguage language;
+    AppAppearance appearance;
+};
+
+void PrintTo(const Look &value, std::ostream *out)
+{
+    *out << value.name;
+}
+
+class InspectorScreenshots : public testing::TestWithParam<Look>
+{
+protected:
+    void SetUp() override
+    {
+        m_folder = qEnvironmentVariable("VEILMARK_SCREENSHOT_DIR");
+        if (m_folder.isEmpty())
+            GTEST_SKIP() << "set VEILMARK_SCREENSHOT_DIR to write the pictures";
+        QDir().mkpath(m_folder);
+        m_harness = std::make_unique<AppViewModelHarness>();
+        LocalizationStore::shared().setLanguage(GetParam().language);
+        LocalizationStore::shared().setAppearance(GetParam().appearance);
+        LocalizationStore::apply(GetParam().appearance);
+        QApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        if (!m_harness)
+            return;
+        LocalizationStore::shared().setLanguage(AppLanguage::english);
+        LocalizationStore::shared().setAppearance(AppAppearance::light);
+        LocalizationStore::apply(AppAppearance::light);
+        QApplication::processEvents();
+        m_harness.reset();
+    }
+
+    void save(QWidget &widget, const QString &what)
+    {
+        QApplication::processEvents();
+        const QString path
+            = m_folder + QStringLiteral("/inspector-%1-%2.png").arg(what, QLatin1String(GetParam().name));
+        EXPECT_TRUE(widget.grab().save(path)) << path.toStdString();
+    }
+
+    // Changes made while the column is hidden take effect at once, without their easing, so that
+    // the picture shows where they end.
+    void whileHidden(QWidget &column, const std::function<void()> &change)
+    {
+        column.hide();
+        change();
+        column.show();
+        QApplication::processEvents();
+    }
+
+    QString m_folder;
+    std::unique_ptr<AppViewModelHarness> m_harness;
+};
+
+TEST_P(InspectorScreenshots, EmptyFindingsStylesAndMenus)
+{
+    AppViewModel &model = *m_harness->model;
+    InspectorColumn column(model);
+    column.resize(300, 720);
+    column.show();
+    save(column, QStringLiteral("empty"));
+
+    // A form with confirmed and suspected findings; one switched off and highlighted as a click on its
+    // row leaves it, and a mask drawn by hand.
+    const QString scene = QStringLiteral("form-customer");
+    m_harness->load(AppCorpusScene::truthScene(scene), QImage(AppCorpusScene::imagePath(scene)));
+    ASSERT_FALSE(model.detectedItems().empty());
+    const FindingsListModel &rows = *column.findingsList()->findingsModel();
+    EXPECT_GT(rows.count(FindingsListModel::Section::confirmed), 0);
+    EXPECT_GT(rows.count(FindingsListModel::Section::suspected), 0);
+    const QUuid picked = model.detectedItems().at(std::min<size_t>(2, model.detectedItems().size() - 1)).id;
+    model.addManualMask(QRectF(40, 40, 180, 30));
+    const QUuid drawn = model.detectedItems().back().id;
+    whileHidden(column, [&] {
+        model.setHighlightedItemID(picked);
+        model.toggleItem(picked);
+    });
+    save(column, QStringLiteral("findings"));
+
+    for (MaskStyle style : MaskStyles::allCases) {
+        whileHidden(column, [&] { model.selectStyle(style); });
+        save(column, QStringLiteral("style%1").arg(int(style)));
+    }
+
+    FindingsListView &list = *column.findingsList();
+    ASSERT_TRUE(rows.rowOf(drawn) && rows.rowOf(picked));
+    std::unique_ptr<QMenu> drawnMenu(list.createContextMenu(*rows.rowOf(drawn), &list));
+    drawnMenu->adjustSize();
+    save(*drawnMenu, QStringLiteral("menu-drawn"));
+    std::unique_ptr<QMenu> ruleMenu(list.createContextMenu(*rows.rowOf(picked), &list));
+    ruleMenu->adjustSize();
+    save(*ruleMenu, QStringLiteral("menu-rule"));
+    column.optionsMenu()->adjustSize();
+    save(*column.optionsMenu(), QStringLiteral("menu-options"));
+
+    // The narrowest column the window allows, with the synthetic style's check box ticked.
+    // Detection runs again on that change, and its findings are new ones.
+    whileHidden(column, [&] {
+        model.setSyntheticKeepOriginalEdges(true);
+        model.setHighlightedItemID(model.detectedItems().at(1).id);
+    });
+    column.resize(column.minimumWidth(), 720);
+    save(column, QStringLiteral("narrow"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, InspectorScreenshots,
+    testing::Values(Look { "en-light", AppLanguage::english, AppAppearance::light },
+        Look { "en-dark", AppLanguage::english, AppAppearance::dark },
+        Look { "zh-light", AppLanguage::chinese, AppAppearance::light },
+        Look { "zh-dark", AppLanguage::chinese, AppAppearance::dark }),
+    [](const auto &info) {
+        std::string name = info.param.name;
+        std::replace(name.begin(), name.end(), '-', '_');
+        return name;
+    });
+
+} // namespace
