@@ -1,9 +1,10 @@
-// Pictures of the inspector column for checking by eye, in English and Chinese, light and dark: the
+// Pictures of the inspector for checking by eye, in English and Chinese, light and dark. The column: the
 // empty state; a masked corpus screenshot's findings in both sections with a drawn mask, an unmasked
 // and highlighted row; each mask style selected once; the narrowest column; a row's context menu and
-// the options menu. Written only when VEILMARK_SCREENSHOT_DIR names a folder (elsewhere the test skips
-// itself); run under xvfb-run with QT_QPA_PLATFORM=xcb to see them as a real window draws them. Nothing
-// is compared with stored pixels, so fonts and rendering may differ between machines.
+// the options menu. The whole main window with that screenshot masked in each style. Written only when
+// VEILMARK_SCREENSHOT_DIR names a folder (elsewhere the test skips itself); run under xvfb-run with
+// QT_QPA_PLATFORM=xcb to see them as a real window draws them. Nothing is compared with stored pixels, so
+// fonts and rendering may differ between machines.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -12,7 +13,10 @@
 
 #include "AppCorpusScene.h"
 #include "AppViewModelHarness.h"
+#include "FakeAlerts.h"
+#include "shell/CommandActions.h"
 #include "state/LocalizationStore.h"
+#include "views/ContentView.h"
 #include "views/inspector/FindingsListModel.h"
 #include "views/inspector/FindingsListView.h"
 #include "views/inspector/InspectorColumn.h"
@@ -128,6 +132,35 @@ TEST_P(InspectorScreenshots, EmptyFindingsStylesAndMenus)
     });
     column.resize(column.minimumWidth(), 720);
     save(column, QStringLiteral("narrow"));
+}
+
+TEST_P(InspectorScreenshots, MainWindowWithAMaskedScreenshotInEachStyle)
+{
+    AppViewModel &model = *m_harness->model;
+    m_harness->store().setValue(QStringLiteral("veilmark.onboarding.v4"), true);
+    FakeAlerts alerts;
+    CommandActions commands(model, CommandActions::Hooks { {}, {}, &alerts });
+    ContentView window(model,
+        MainWindowActions { commands.open(), commands.pasteImage(), commands.compare(), commands.draw(),
+            commands.saveAs(), commands.overwrite(), commands.copyImage() },
+        &m_harness->scheduler);
+    window.resize(1100, 720);
+    window.show();
+
+    const QString scene = QStringLiteral("form-customer");
+    m_harness->load(AppCorpusScene::truthScene(scene), QImage(AppCorpusScene::imagePath(scene)));
+    InspectorColumn &column = *window.inspector();
+    const FindingsListModel &rows = *column.findingsList()->findingsModel();
+    EXPECT_GT(rows.count(FindingsListModel::Section::confirmed), 0);
+    EXPECT_GT(rows.count(FindingsListModel::Section::suspected), 0);
+    const QUuid picked = model.detectedItems().at(std::min<size_t>(2, model.detectedItems().size() - 1)).id;
+    for (MaskStyle style : MaskStyles::allCases) {
+        whileHidden(column, [&] {
+            model.setHighlightedItemID(picked);
+            model.selectStyle(style);
+        });
+        save(window, QStringLiteral("window-style%1").arg(int(style)));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, InspectorScreenshots,
