@@ -314,6 +314,27 @@ TEST_F(CanvasZoomBar, KeyEquivalentsZoomTheFocusedCanvas)
     EXPECT_EQ(label(), QStringLiteral("100%"));
 }
 
+TEST_F(CanvasZoomBar, TheWindowsOwnZoomShortcutsStayUnambiguous)
+{
+    // The View menu offers the same keys; the bar's menu must not claim them while it is closed, or
+    // neither would work.
+    show({ 400, 300 }, { 1000, 800 });
+    QWidget window;
+    canvas->setParent(&window);
+    auto *fit = new QAction(&window);
+    fit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+    window.addAction(fit);
+    int fits = 0;
+    QObject::connect(fit, &QAction::triggered, [&] { ++fits; });
+    window.resize(1000, 800);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    canvas->setFocus();
+    QTest::keyClick(window.windowHandle(), Qt::Key_0, Qt::ControlModifier);
+    EXPECT_EQ(fits, 1);
+    canvas->setParent(nullptr);
+}
+
 TEST_F(CanvasZoomBar, TipsAndNamesFollowTheLanguage)
 {
     show({ 400, 300 }, { 1000, 800 });
