@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "AppViewModelHarness.h"
+#include "state/LocalizationStore.h"
 #include "views/canvas/CanvasDrop.h"
 #include "views/canvas/CanvasHost.h"
 #include "views/canvas/EmptyCanvasView.h"
@@ -155,6 +156,22 @@ TEST_F(CanvasHostEmptyState, TheDropZoneTurnsToTheAccentWhileADragHovers)
     EXPECT_FALSE(host->isTargetedForDrop());
     EXPECT_FALSE(host->emptyState()->isTargeted());
     EXPECT_NE(host->grab().toImage(), targeted);
+}
+
+TEST_F(CanvasHostEmptyState, TheHintKeepsRoomForItsWholeTextOverEveryLanguageChange)
+{
+    // The hint is sized to its text on each change; a size from an earlier change must not narrow it.
+    auto *hint = host->emptyState()->findChild<QLabel *>(QStringLiteral("emptyHint"));
+    ASSERT_NE(hint, nullptr);
+    for (AppLanguage language :
+        { AppLanguage::english, AppLanguage::english, AppLanguage::chinese, AppLanguage::chinese }) {
+        LocalizationStore::shared().setLanguage(language);
+        QLabel probe(hint->text());
+        probe.setFont(hint->font());
+        probe.setWordWrap(true);
+        EXPECT_GE(hint->height(), probe.heightForWidth(hint->width())) << hint->text().toStdString();
+    }
+    LocalizationStore::shared().setLanguage(AppLanguage::english);
 }
 
 // ---- Drops ------------------------------------------------------------------------------------------

@@ -112,6 +112,9 @@ void EmptyCanvasView::retranslate()
     m_hint->setText(hint);
     // As wide as the text needs, and never wider than the hint's measure; it wraps within that. Wrapped
     // lines are made as even as the same number of lines allows, so that no last word stands alone.
+    // Measured free of the size the previous text fixed: a label measures no narrower than its minimum.
+    m_hint->setMinimumSize(0, 0);
+    m_hint->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     const qreal natural = QFontMetricsF(m_hint->font()).horizontalAdvance(hint);
     int width = int(std::ceil(std::min(Theme::Metrics::emptyHintMaxWidth, natural + 1)));
     const int height = m_hint->heightForWidth(width);
