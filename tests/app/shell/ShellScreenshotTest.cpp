@@ -1,7 +1,7 @@
-// Pictures of the application's windows for checking by eye: the main window with an image, with its
-// File and View menus open, the settings window on each tab, and the menu-bar item's menu when a system
-// tray runs in the display; in English and Chinese, light and dark. Runs under an X display (see
-// scripts/screenshots) and writes into VEILMARK_GRAB_DIR; elsewhere it skips itself.
+// Pictures of the application's windows for checking by eye: the main window empty, with an image and
+// with a toast, with its File and View menus open, the settings window on each tab, and the menu-bar
+// item's menu when a system tray runs in the display; in English and Chinese, light and dark. Runs under
+// an X display (see scripts/screenshots) and writes into VEILMARK_GRAB_DIR; elsewhere it skips itself.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -88,14 +88,27 @@ TEST_F(ShellScreenshots, BothWindowsInBothLanguagesAndAppearances)
     main->move(0, 0);
     main->resize(1100, 720);
     AppViewModel &model = app.delegate().state();
-    model.processImageFile(
-        QUrl::fromLocalFile(QStringLiteral(VEILMARK_TEST_FIXTURES "/screens/form-customer.png")));
-    ASSERT_TRUE(runUntil([&] { return !model.isProcessing() && !model.redactedCGImage().isNull(); }));
 
     const std::pair<AppLanguage, const char *> languages[]
         = { { AppLanguage::english, "en" }, { AppLanguage::chinese, "zh" } };
     const std::pair<AppAppearance, const char *> appearances[]
         = { { AppAppearance::light, "light" }, { AppAppearance::dark, "dark" } };
+
+    // The window before any image: the empty canvas, the idle status, the image commands disabled.
+    for (const auto &[language, languageName] : languages) {
+        for (const auto &[appearance, appearanceName] : appearances) {
+            LocalizationStore::shared().setLanguage(language);
+            LocalizationStore::shared().setAppearance(appearance);
+            main->raise();
+            main->activateWindow();
+            window(main, QStringLiteral("main-empty-%1-%2").arg(languageName, appearanceName));
+        }
+    }
+    LocalizationStore::shared().setLanguage(AppLanguage::english);
+
+    model.processImageFile(
+        QUrl::fromLocalFile(QStringLiteral(VEILMARK_TEST_FIXTURES "/screens/form-customer.png")));
+    ASSERT_TRUE(runUntil([&] { return !model.isProcessing() && !model.redactedCGImage().isNull(); }));
     for (const auto &[language, languageName] : languages) {
         for (const auto &[appearance, appearanceName] : appearances) {
             LocalizationStore::shared().setLanguage(language);
@@ -104,6 +117,9 @@ TEST_F(ShellScreenshots, BothWindowsInBothLanguagesAndAppearances)
             main->raise();
             main->activateWindow();
             window(main, "main" + suffix);
+            // The toast of a copy, at the bottom centre (it hides itself 2 s later).
+            model.copyRedactedToPasteboard();
+            window(main, "main-toast" + suffix);
 
             for (const char *menuName : { "fileMenu", "viewMenu" }) {
                 QMenu *menu = main->menuBar()->findChild<QMenu *>(menuName);
