@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -332,6 +333,31 @@ TEST_F(ContentViewTest, AReplayRequestShowsTheOverlayAtOnceAndAPendingOneOnTheNe
     EXPECT_FALSE(window->showOnboarding());
     harness.scheduler.advance(450ms);
     EXPECT_TRUE(window->showOnboarding());
+}
+
+TEST_F(ContentViewTest, EachShowingIsANewOverlayOnItsFirstPageAndAFinishedOneIsGone)
+{
+    NotificationCenter::defaultCenter().post(OnboardingPrefs::showRequested);
+    QPointer<OnboardingOverlay> first = window->onboarding();
+    ASSERT_TRUE(first);
+    first->next();
+    ASSERT_EQ(first->page(), 1);
+    // A request while it is shown keeps the overlay where the user is.
+    NotificationCenter::defaultCenter().post(OnboardingPrefs::showRequested);
+    EXPECT_EQ(window->onboarding(), first.data());
+    EXPECT_EQ(first->page(), 1);
+
+    first->skip();
+    EXPECT_FALSE(window->showOnboarding());
+    ASSERT_TRUE(first) << "removed only once its own click has returned";
+    EXPECT_FALSE(first->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull());
+
+    NotificationCenter::defaultCenter().post(OnboardingPrefs::showRequested);
+    ASSERT_TRUE(window->showOnboarding());
+    EXPECT_EQ(window->onboarding()->page(), 0);
+    EXPECT_TRUE(window->onboarding()->isVisible());
 }
 
 } // namespace
