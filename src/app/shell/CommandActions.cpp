@@ -139,7 +139,9 @@ void CommandActions::retranslate()
 void CommandActions::refresh()
 {
     const bool hasImage = !m_model.originalCGImage().isNull();
-    const bool hasMasked = !m_model.redactedCGImage().isNull();
+    // A masked image made for an earlier image (shown while a new one is recognised) is not one to save
+    // or copy: the view model would do nothing with it.
+    const bool hasMasked = !m_model.redactedCGImage().isNull() && m_model.findingsMatchImage();
     m_undo->setEnabled(m_model.canUndo());
     m_redo->setEnabled(m_model.canRedo());
     m_saveAs->setEnabled(hasMasked);

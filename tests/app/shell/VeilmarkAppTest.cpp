@@ -250,6 +250,31 @@ TEST_F(CommandStatesTest, FollowTheImageTheMaskedImageTheSourceFileAndTheHistory
     EXPECT_EQ(enabled().saveAs, false);
 }
 
+// While a new image is recognised the previous masked image is still shown, but saving or copying it
+// would do nothing for the new image: the commands wait for the new image's own masked image.
+TEST_F(CommandStatesTest, SaveAndCopyWaitForTheNewImagesOwnMaskedImage)
+{
+    const VisionScene scene {
+        { OCRTextLine { "mail me at lena.park@example.com", QRectF(10, 10, 180, 20), std::nullopt } }, {}
+    };
+    pasteImage();
+    recognizer.finishLatest(scene);
+    ASSERT_EQ(enabled().copy, true);
+
+    pasteImage();
+    ASSERT_FALSE(model().redactedCGImage().isNull()) << "the previous masked image stays shown";
+    EXPECT_EQ(enabled(), (Enabled { true, true, false, false, false, true, false, false }))
+        << "a new image, still recognising";
+    recognizer.finishLatest(scene);
+    EXPECT_EQ(enabled(), (Enabled { true, true, true, false, true, true, false, false }))
+        << "its own masked image";
+
+    pasteImage();
+    recognizer.fail(recognizer.requestCount() - 1, QStringLiteral("no engine"));
+    EXPECT_EQ(enabled(), (Enabled { true, true, false, false, false, true, false, false }))
+        << "its recognition failed";
+}
+
 // ---- Commands reach the view model ---------------------------------------------------------------
 
 TEST_F(VeilmarkAppTest, ShortcutsTriggerTheirCommands)
