@@ -102,9 +102,12 @@ const BuiltinRule builtinRules[] = {
 
 // Key-value assignments whose key names a secret; group 1 is the key, group 3 the value. The key may be
 // quoted (JSON, YAML and dictionary literals put a quote between it and the colon) and may be written in
-// CJK ideographs, as ten of the keywords are, with a full-width colon after it.
+// CJK ideographs, as ten of the keywords are, with a full-width colon after it. What follows the key is
+// never a key character, so giving key characters back can never make a match: the key is taken
+// possessively, which finds exactly the same matches without backtracking over the rest of a run of key
+// characters from every start in it (a Chinese sentence is one long run).
 const char *const contextualPattern
-    = R"re((?i)(?:export\s+)?([A-Za-z0-9_\-\.\x{4E00}-\x{9FFF}]{2,40})['"]?\s*[:=：]\s*(['"]?)([^\s'"#\r\n]+)\2)re";
+    = R"re((?i)(?:export\s+)?([A-Za-z0-9_\-\.\x{4E00}-\x{9FFF}]{2,40}+)['"]?\s*[:=：]\s*(['"]?)([^\s'"#\r\n]+)\2)re";
 // Long runs of token characters, judged afterwards by their entropy.
 const char *const entropyTokenPattern = R"re(\b[A-Za-z0-9_\-\/\+=]{16,80}\b)re";
 
