@@ -119,8 +119,8 @@ void findMatchesOnScreen(benchmark::State &state)
     state.counters["matches"] = double(matches);
 }
 
-// One line of 40,000 characters, "a.a.a.…": the e-mail and host-name patterns backtrack over the rest of
-// the run from every position, so without a bound on their work this line alone takes seconds.
+// One line of 10,000 or 40,000 characters, "a.a.a.…": the e-mail and host-name patterns backtrack over the
+// rest of the run from every position, so without a bound on their work this line alone takes seconds.
 void findMatchesOnDottedLine(benchmark::State &state)
 {
     QString text;
@@ -140,6 +140,6 @@ void findMatchesOnDottedLine(benchmark::State &state)
 } // namespace
 
 BENCHMARK(findMatchesOnScreen)->Arg(200)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
-BENCHMARK(findMatchesOnDottedLine)->Arg(40000)->Unit(benchmark::kMillisecond);
+BENCHMARK(findMatchesOnDottedLine)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
