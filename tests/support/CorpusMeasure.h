@@ -111,11 +111,20 @@ inline bool fullyMasked(const PlantedValue &value, const std::vector<DetectedSen
     return true;
 }
 
+// Values the rules confirm, which are masked without asking. Names are only suspected: the user is
+// shown them and they stay unmasked until the user says so.
+inline bool isConfirmedKind(const QString &kind)
+{
+    return kind != QStringLiteral("person_name");
+}
+
 struct Figures
 {
     int planted = 0;
     int read = 0;
     int masked = 0;
+    int confirmed = 0; // planted values of a confirmed kind
+    int confirmedMasked = 0;
     std::vector<const PlantedValue *> unread;
     std::vector<const PlantedValue *> unmasked;
 };
@@ -130,10 +139,16 @@ inline Figures measure(
             ++figures.read;
         else
             figures.unread.push_back(&value);
-        if (fullyMasked(value, findings))
+        const bool masked = fullyMasked(value, findings);
+        if (masked)
             ++figures.masked;
         else
             figures.unmasked.push_back(&value);
+        if (isConfirmedKind(value.kind)) {
+            ++figures.confirmed;
+            if (masked)
+                ++figures.confirmedMasked;
+        }
     }
     return figures;
 }

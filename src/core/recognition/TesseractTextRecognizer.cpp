@@ -7,7 +7,8 @@
 //  4. read it again in another language where its script or confidence asks for it (LanguageRereading);
 //  5. repair its punctuation (LineReading::normalizePunctuation);
 //  6. place its glyphs on the ink, judging the spaces and lost marks between them from there
-//     (LineReading::placeOnInk);
+//     (LineReading::placeOnInk), and make one glyph again of a glyph read as two symbols in one cell of
+//     a monospaced line (DoubledGlyphs::merge);
 //  7. settle the shapes the recognizer confuses (GlyphShapes::settle), and once every line is read, a
 //     font's marked zeros learnt from one line on the others (GlyphShapes::settleInMarkingFont);
 //  8. build the observations, dropping spaces between unspaced scripts (LineReading::observation).
@@ -29,6 +30,7 @@
 #include <QThreadPool>
 #include <QtConcurrent>
 
+#include "recognition/DoubledGlyphs.h"
 #include "recognition/GlyphPlacement.h"
 #include "recognition/GlyphShapes.h"
 #include "recognition/LanguageRereading.h"
@@ -216,6 +218,7 @@ private:
                                   .intersected(gray.rect());
             line.box = box;
             LineReading::Layout layout = LineReading::placeOnInk(line, TextLineFinder::inkProfile(ink, box));
+            DoubledGlyphs::merge(line, layout.separators, layout.pitch);
 
             const bool marksZeros = GlyphShapes::settle(line, ink, layout.pitch > 0);
             pending.push_back(
