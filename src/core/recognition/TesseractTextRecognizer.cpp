@@ -11,9 +11,10 @@
 //     a monospaced line (DoubledGlyphs::merge);
 //  7. settle the shapes the recognizer confuses (GlyphShapes::settle), and once every line is read, a
 //     font's marked zeros learnt from one line on the others (GlyphShapes::settleInMarkingFont);
-//  8. build the observations, dropping spaces between unspaced scripts (LineReading::observation).
+//  8. choose among look-alikes what keys, base-32 codes and numbers must be (TokenAlphabet::repair);
+//  9. build the observations, dropping spaces between unspaced scripts (LineReading::observation).
 //
-// Lines are read in parallel, each worker with its own engine; steps 7 (second half) and 8 wait for all.
+// Lines are read in parallel, each worker with its own engine; steps 7 (second half) and 9 wait for all.
 #include "recognition/TesseractTextRecognizer.h"
 
 #include <algorithm>
@@ -40,6 +41,7 @@
 #include "recognition/LineReading.h"
 #include "recognition/TesseractLineReader.h"
 #include "recognition/TextLineFinder.h"
+#include "recognition/TokenAlphabet.h"
 
 namespace {
 
@@ -98,7 +100,7 @@ public:
                 > qint64(regions[b].box.width()) * regions[b].box.height();
         });
 
-        // 2. to 7. for each region, in parallel.
+        // 2. to 8. for each region, in parallel.
         std::vector<std::vector<PendingLine>> results(regions.size());
         std::atomic<std::size_t> next { 0 };
         std::atomic<bool> failed { false };
@@ -132,7 +134,7 @@ public:
             for (auto &line : regionLines)
                 lines.push_back(std::move(line));
         }
-        // 7. (the font's marked zeros) and 8.
+        // 7. (the font's marked zeros) and 9.
         return observationsOf(lines, ink);
     }
 
@@ -178,7 +180,7 @@ private:
         bool marksZeros = false; // a zero of its own shows the font's mark
     };
 
-    // Steps 2 to 7 for the lines of one region.
+    // Steps 2 to 8 for the lines of one region.
     std::vector<PendingLine> readRegion(TesseractLineReader::Engine &primary,
         const TextLineFinder::InkMap &ink, const TextLineFinder::Region &region, bool languageCorrection)
     {
@@ -221,6 +223,7 @@ private:
             DoubledGlyphs::merge(line, layout.separators, layout.pitch);
 
             const bool marksZeros = GlyphShapes::settle(line, ink, layout.pitch > 0);
+            TokenAlphabet::repair(line, layout.separators);
             pending.push_back(
                 PendingLine { std::move(line), std::move(layout.separators), layout.pitch, marksZeros });
         }

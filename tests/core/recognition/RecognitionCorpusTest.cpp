@@ -32,14 +32,14 @@ const std::map<QString, Floor> &floors()
         { "desktop-ide-1080p", { 22, 23, 23 } },
         { "editor-dark-env", { 11, 17, 17 } },
         { "editor-light-config-2x", { 12, 12, 12 } },
-        { "editor-solarized-script", { 6, 9, 9 } },
+        { "editor-solarized-script", { 7, 9, 9 } },
         { "editor-split-wrapped", { 10, 8, 8 } },
         { "form-customer", { 9, 6, 6 } },
         { "form-zh-2x", { 8, 6, 6 } },
-        { "notes-qr", { 6, 6, 6 } },
+        { "notes-qr", { 7, 6, 6 } },
         { "terminal-logs-2x", { 30, 28, 28 } },
         { "terminal-private-key", { 1, 2, 2 } },
-        { "terminal-shell", { 20, 19, 19 } },
+        { "terminal-shell", { 21, 19, 19 } },
         { "vim-wrapped-2x", { 6, 6, 6 } },
     };
     return table;
