@@ -306,7 +306,9 @@ void ContentView::refresh()
     setWindowFilePath(source.isLocalFile() ? source.toLocalFile() : QString());
 
     m_actions.compare->setIcon(toolbarIcon(m_model.previewOriginal() ? Symbol::eyeFill : Symbol::eye));
-    m_saveItem->setEnabled(!m_model.redactedCGImage().isNull());
+    // Like Save As itself: while a new image is recognised the masked image on screen belongs to the
+    // previous one, and there is nothing of the new image to save yet.
+    m_saveItem->setEnabled(!m_model.redactedCGImage().isNull() && m_model.findingsMatchImage());
     applyToolbarTips();
 
     m_footer->setStatus(statusTextFor(m_model));

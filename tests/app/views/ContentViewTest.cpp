@@ -107,6 +107,11 @@ TEST_F(ContentViewTest, ToolbarEnabledStatesFollowTheImages)
     EXPECT_EQ(enabled(), States({ true, true, true, true, false, false })) << "recognising";
     finishRecognition();
     EXPECT_EQ(enabled(), States({ true, true, true, true, true, true })) << "masked";
+    bringImage();
+    EXPECT_EQ(enabled(), States({ true, true, true, true, false, false }))
+        << "the previous masked image stays on screen while the next one is recognised";
+    finishRecognition();
+    EXPECT_EQ(enabled(), States({ true, true, true, true, true, true })) << "the next one masked";
 }
 
 TEST_F(ContentViewTest, SaveMenuOffersOverwriteOnlyForAnImageFromAFile)
