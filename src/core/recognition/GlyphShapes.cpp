@@ -139,15 +139,7 @@ Shape shapeOf(const LineReading::Glyph &glyph, const QRectF &lineBox, const Text
     return Shape { true, box->bottom(), anyInk(ink, fromX, toX, fromY, toY), roundBottom };
 }
 
-// Where a glyph built on one upright stroke has ink beside that stroke, at its top and at its foot.
-struct Stem
-{
-    bool known = false;
-    bool topLeft = false;
-    bool footLeft = false;
-    bool footRight = false;
-    bool crownRight = false; // ink right of the stroke along the very top
-};
+} // namespace
 
 Stem stemOf(const LineReading::Glyph &glyph, const QRectF &lineBox, const TextLineFinder::InkMap &ink)
 {
@@ -182,8 +174,6 @@ Stem stemOf(const LineReading::Glyph &glyph, const QRectF &lineBox, const TextLi
         anyInk(ink, stemRight + 1, box->right(), footStart, box->bottom()),
         anyInk(ink, stemRight + 1, box->right(), box->top(), crownEnd) };
 }
-
-} // namespace
 
 bool settleZeros(LineReading::Line &line, const TextLineFinder::InkMap &ink, bool fontMarksZeros)
 {

@@ -26,6 +26,20 @@ void settleInMarkingFont(LineReading::Line &line, const TextLineFinder::InkMap &
 // (LineReading::placeOnInk). Returns whether a glyph read as a zero or an O shows the mark.
 bool settleZeros(LineReading::Line &line, const TextLineFinder::InkMap &ink, bool fontMarksZeros = false);
 
+// Where a glyph built on one upright stroke has ink beside that stroke, at its top and at its foot.
+struct Stem
+{
+    bool known = false;
+    bool topLeft = false;
+    bool footLeft = false;
+    bool footRight = false;
+    bool crownRight = false; // ink right of the stroke along the very top
+};
+
+// The stroke of a glyph and the ink beside it, from its own ink across the rows of the line; not known
+// when the glyph has too little ink, no upright stroke, or ink running on into a neighbour's.
+Stem stemOf(const LineReading::Glyph &glyph, const QRectF &lineBox, const TextLineFinder::InkMap &ink);
+
 // Glyphs read as a capital L with ink left of their upright stroke at the top (the serif of an l), and
 // glyphs read as a one whose foot reaches only to the right of the stroke (the tail of an l), become
 // lowercase ls. On a monospaced line, whose letters are drawn large enough for their cell, a k or K takes

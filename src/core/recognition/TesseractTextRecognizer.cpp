@@ -10,7 +10,9 @@
 //     (LineReading::placeOnInk), and make one glyph again of a glyph read as two symbols in one cell of
 //     a monospaced line (DoubledGlyphs::merge);
 //  7. settle the shapes the recognizer confuses (GlyphShapes::settle), and once every line is read, a
-//     font's marked zeros learnt from one line on the others (GlyphShapes::settleInMarkingFont);
+//     font's marked zeros learnt from one line on the others (GlyphShapes::settleInMarkingFont) and the
+//     strokes of its l, I and 1 learnt from the glyphs the page leaves no doubt about
+//     (StemLookAlikes::settle);
 //  8. choose among look-alikes what keys, base-32 codes and numbers must be (TokenAlphabet::repair);
 //  9. build the observations, dropping spaces between unspaced scripts (LineReading::observation).
 //
@@ -39,6 +41,7 @@
 #include "recognition/LineObservations.h"
 #include "recognition/LinePunctuation.h"
 #include "recognition/LineReading.h"
+#include "recognition/StemLookAlikes.h"
 #include "recognition/TesseractLineReader.h"
 #include "recognition/TextLineFinder.h"
 #include "recognition/TokenAlphabet.h"
@@ -240,12 +243,19 @@ private:
             if (line.marksZeros && line.pitch > 0)
                 markingPitches.push_back(line.pitch);
         }
-        std::vector<TextObservation> observations;
+        std::vector<StemLookAlikes::FontLine> monospaced;
         for (PendingLine &pending : lines) {
             if (!pending.marksZeros && pending.pitch > 0
                 && std::any_of(markingPitches.begin(), markingPitches.end(),
                     [&](double pitch) { return std::abs(pitch - pending.pitch) <= kSamePitch * pitch; }))
                 GlyphShapes::settleInMarkingFont(pending.line, ink);
+            if (pending.pitch > 0)
+                monospaced.push_back(
+                    StemLookAlikes::FontLine { &pending.line, &pending.separators, pending.pitch });
+        }
+        StemLookAlikes::settle(monospaced, ink);
+        std::vector<TextObservation> observations;
+        for (PendingLine &pending : lines) {
             if (auto observation = LineReading::observation(pending.line, pending.separators,
                     ink.gray().size(), TesseractLineReader::kAlternativeMaxCost))
                 observations.push_back(std::move(*observation));

@@ -1,0 +1,150 @@
+#include "recognition/StemLookAlikes.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+#include <optional>
+
+#include "recognition/GlyphShapes.h"
+
+namespace StemLookAlikes {
+namespace {
+
+// Lines whose pitches differ by at most this share are set in the same font.
+constexpr double kSamePitch = 0.05;
+// A font's stroke for a letter is learnt from at least this many certain glyphs.
+constexpr int kMinCertain = 2;
+
+const QString kLetters = QStringLiteral("lI1");
+
+// The ink beside the stroke, as one number.
+int signatureOf(const GlyphShapes::Stem &stem)
+{
+    return (stem.topLeft ? 1 : 0) | (stem.footLeft ? 2 : 0) | (stem.footRight ? 4 : 0)
+        | (stem.crownRight ? 8 : 0);
+}
+
+struct Slot
+{
+    LineReading::Glyph *glyph;
+    int signature;
+};
+
+enum class Kind { other, digit, capital, small };
+
+Kind kindOf(const LineReading::Glyph *glyph)
+{
+    if (!glyph || glyph->text.size() != 1)
+        return Kind::other;
+    const QChar c = glyph->text[0];
+    if (c >= u'0' && c <= u'9')
+        return Kind::digit;
+    if (c >= u'A' && c <= u'Z')
+        return Kind::capital;
+    if (c >= u'a' && c <= u'z')
+        return Kind::small;
+    return Kind::other;
+}
+
+// Whether the neighbours leave no doubt about what a glyph read as `letter` is: one of them at least is
+// of the kind that letter belongs to, and neither is a letter or digit of another kind.
+bool isCertain(QChar letter, const LineReading::Glyph *before, const LineReading::Glyph *after)
+{
+    const Kind kind = letter == u'1' ? Kind::digit : letter == u'I' ? Kind::capital : Kind::small;
+    const Kind a = kindOf(before);
+    const Kind b = kindOf(after);
+    return (a == kind || b == kind) && (a == kind || a == Kind::other) && (b == kind || b == Kind::other);
+}
+
+void settleFont(const std::vector<FontLine *> &font, const TextLineFinder::InkMap &ink)
+{
+    std::vector<Slot> slots;
+    std::array<std::map<int, int>, 3> counts; // signature counts of the certain glyphs of l, I, 1
+    for (FontLine *fontLine : font) {
+        std::vector<LineReading::Glyph *> glyphs;
+        for (LineReading::Word &word : fontLine->line->words) {
+            for (LineReading::Glyph &glyph : word.glyphs)
+                glyphs.push_back(&glyph);
+        }
+        const std::vector<QString> &separators = *fontLine->separators;
+        const auto touching = [&](std::size_t i) { return i < separators.size() && separators[i].isEmpty(); };
+        for (std::size_t i = 0; i < glyphs.size(); ++i) {
+            LineReading::Glyph *glyph = glyphs[i];
+            if (glyph->text.size() != 1 || !kLetters.contains(glyph->text[0]))
+                continue;
+            const GlyphShapes::Stem stem = GlyphShapes::stemOf(*glyph, fontLine->line->box, ink);
+            if (!stem.known)
+                continue;
+            const int signature = signatureOf(stem);
+            const LineReading::Glyph *before = i > 0 && touching(i - 1) ? glyphs[i - 1] : nullptr;
+            const LineReading::Glyph *after = i + 1 < glyphs.size() && touching(i) ? glyphs[i + 1] : nullptr;
+            const qsizetype letter = kLetters.indexOf(glyph->text[0]);
+            // A certain glyph teaches the font's stroke and stays as read; the others are settled.
+            if (isCertain(glyph->text[0], before, after))
+                ++counts[std::size_t(letter)][signature];
+            else
+                slots.push_back(Slot { glyph, signature });
+        }
+    }
+
+    // The font's stroke for each letter: the one most of its certain glyphs show.
+    std::array<std::optional<int>, 3> strokes;
+    for (std::size_t letter = 0; letter < 3; ++letter) {
+        int total = 0;
+        int best = 0;
+        int bestSignature = 0;
+        for (const auto &[signature, count] : counts[letter]) {
+            total += count;
+            if (count > best) {
+                best = count;
+                bestSignature = signature;
+            }
+        }
+        if (total >= kMinCertain && 2 * best > total)
+            strokes[letter] = bestSignature;
+    }
+    for (std::size_t a = 0; a < 3; ++a) {
+        for (std::size_t b = a + 1; b < 3; ++b) {
+            if (strokes[a] && strokes[b] && *strokes[a] == *strokes[b])
+                return; // two letters with one stroke: the font does not tell them apart
+        }
+    }
+
+    for (const Slot &slot : slots) {
+        const std::size_t read = std::size_t(kLetters.indexOf(slot.glyph->text[0]));
+        if (!strokes[read] || *strokes[read] == slot.signature)
+            continue;
+        for (std::size_t other = 0; other < 3; ++other) {
+            if (other != read && strokes[other] && *strokes[other] == slot.signature) {
+                slot.glyph->text = QString(kLetters[qsizetype(other)]);
+                break;
+            }
+        }
+    }
+}
+
+} // namespace
+
+void settle(std::vector<FontLine> &lines, const TextLineFinder::InkMap &ink)
+{
+    // From the narrowest pitch up: a font takes every line within its share of the first one's pitch.
+    std::vector<FontLine *> sorted;
+    for (FontLine &line : lines) {
+        if (line.pitch > 0)
+            sorted.push_back(&line);
+    }
+    std::stable_sort(sorted.begin(), sorted.end(),
+        [](const FontLine *a, const FontLine *b) { return a->pitch < b->pitch; });
+    for (std::size_t i = 0; i < sorted.size();) {
+        std::size_t end = i + 1;
+        while (end < sorted.size() && sorted[end]->pitch <= (1 + kSamePitch) * sorted[i]->pitch)
+            ++end;
+        settleFont(
+            std::vector<FontLine *>(sorted.begin() + std::ptrdiff_t(i), sorted.begin() + std::ptrdiff_t(end)),
+            ink);
+        i = end;
+    }
+}
+
+} // namespace StemLookAlikes
