@@ -16,7 +16,8 @@
 //  8. choose among look-alikes what keys, base-32 codes and numbers must be (TokenAlphabet::repair);
 //  9. build the observations, dropping spaces between unspaced scripts (LineReading::observation).
 //
-// Lines are read in parallel, each worker with its own engine; steps 7 (second half) and 9 wait for all.
+// Lines are read in parallel, each worker with its own engine; steps 7 (second half), 8 and 9 wait for
+// all.
 #include "recognition/TesseractTextRecognizer.h"
 
 #include <algorithm>
@@ -103,7 +104,7 @@ public:
                 > qint64(regions[b].box.width()) * regions[b].box.height();
         });
 
-        // 2. to 8. for each region, in parallel.
+        // 2. to 7. for each region, in parallel.
         std::vector<std::vector<PendingLine>> results(regions.size());
         std::atomic<std::size_t> next { 0 };
         std::atomic<bool> failed { false };
@@ -137,7 +138,7 @@ public:
             for (auto &line : regionLines)
                 lines.push_back(std::move(line));
         }
-        // 7. (the font's marked zeros) and 9.
+        // 7. (the font's marked zeros and strokes), 8. and 9.
         return observationsOf(lines, ink);
     }
 
@@ -183,7 +184,7 @@ private:
         bool marksZeros = false; // a zero of its own shows the font's mark
     };
 
-    // Steps 2 to 8 for the lines of one region.
+    // Steps 2 to 7 for the lines of one region.
     std::vector<PendingLine> readRegion(TesseractLineReader::Engine &primary,
         const TextLineFinder::InkMap &ink, const TextLineFinder::Region &region, bool languageCorrection)
     {
@@ -226,7 +227,6 @@ private:
             DoubledGlyphs::merge(line, layout.separators, layout.pitch);
 
             const bool marksZeros = GlyphShapes::settle(line, ink, layout.pitch > 0);
-            TokenAlphabet::repair(line, layout.separators);
             pending.push_back(
                 PendingLine { std::move(line), std::move(layout.separators), layout.pitch, marksZeros });
         }
@@ -254,8 +254,10 @@ private:
                     StemLookAlikes::FontLine { &pending.line, &pending.separators, pending.pitch });
         }
         StemLookAlikes::settle(monospaced, ink);
+        // 8. once every shape is settled, and 9.
         std::vector<TextObservation> observations;
         for (PendingLine &pending : lines) {
+            TokenAlphabet::repair(pending.line, pending.separators);
             if (auto observation = LineReading::observation(pending.line, pending.separators,
                     ink.gray().size(), TesseractLineReader::kAlternativeMaxCost))
                 observations.push_back(std::move(*observation));
