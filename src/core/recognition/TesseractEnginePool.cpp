@@ -1,8 +1,17 @@
 #include "recognition/TesseractEnginePool.h"
 
+#include <algorithm>
 #include <tuple>
 
+#include <QThread>
 #include <QtGlobal>
+
+#ifdef Q_OS_LINUX
+#include <sched.h>
+#endif
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <tesseract/baseapi.h>
 
@@ -32,6 +41,9 @@ std::unique_ptr<tesseract::TessBaseAPI> loadEngine(
         return nullptr;
     // Scored alternatives for every symbol, which form a line's further candidate readings.
     engine->SetVariable("lstm_choice_mode", "2");
+    // The symbol choices come from the best path alone; the further beam searches Tesseract runs for
+    // its per-timestep choices cost an eighth of the time and feed nothing that is read here.
+    engine->SetVariable("lstm_choice_iterations", "0");
     // Every line image arrives as dark ink on white, so Tesseract's second, inverted reading of a
     // line it read with little confidence is wasted work (a tenth or more of the time).
     engine->SetVariable("tessedit_do_invert", "0");
@@ -75,6 +87,22 @@ void TesseractEnginePool::Lease::giveBack()
         m_pool->giveBack(m_kind, std::move(m_engine));
 }
 
+int TesseractEnginePool::availableCores()
+{
+#ifdef Q_OS_LINUX
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    if (sched_getaffinity(0, sizeof(cores), &cores) == 0)
+        return std::max(1, CPU_COUNT(&cores));
+#endif
+    return std::max(1, QThread::idealThreadCount());
+}
+
+int TesseractEnginePool::primaryEnginesPerPass(int cores)
+{
+    return std::max(1, std::min(cores, kMaxPrimaryEngines) / 2);
+}
+
 TesseractEnginePool::TesseractEnginePool(std::string dataPath)
     : m_dataPath(std::move(dataPath))
 { }
@@ -104,6 +132,37 @@ TesseractEnginePool::Lease TesseractEnginePool::acquire(const Kind &kind)
     engines.failed = true;
     m_changed.notify_all();
     return {};
+}
+
+void TesseractEnginePool::releaseIdle(const Kind &kind)
+{
+    std::vector<std::unique_ptr<Engine>> unloading;
+    {
+        std::lock_guard lock(m_mutex);
+        const auto found = m_kinds.find(kind);
+        if (found == m_kinds.end())
+            return;
+        Engines &engines = found->second;
+        unloading = std::move(engines.idle);
+        engines.idle.clear();
+        engines.count -= int(unloading.size());
+    }
+    if (unloading.empty())
+        return;
+    // Unloaded outside the lock: ending an engine takes a while, and nobody waits for these.
+    unloading.clear();
+#ifdef __GLIBC__
+    // An engine is tens of thousands of small blocks; without this the allocator keeps their pages.
+    malloc_trim(0);
+#endif
+    m_changed.notify_all();
+}
+
+int TesseractEnginePool::loaded(const Kind &kind)
+{
+    std::lock_guard lock(m_mutex);
+    const auto found = m_kinds.find(kind);
+    return found == m_kinds.end() ? 0 : found->second.count;
 }
 
 void TesseractEnginePool::giveBack(const Kind &kind, std::unique_ptr<Engine> engine)

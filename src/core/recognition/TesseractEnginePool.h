@@ -52,6 +52,18 @@ public:
         std::unique_ptr<Engine> m_engine;
     };
 
+    // Engines of the primary languages that may be loaded at once, over both passes. Each holds some 55 MB
+    // (Simplified Chinese with English), whatever the image: the cap, not the cores, bounds the road's
+    // memory on large machines.
+    static constexpr int kMaxPrimaryEngines = 4;
+
+    // The cores this process may run on: its affinity mask where the system keeps one (taskset, cpusets),
+    // else the machine's count. At least 1.
+    static int availableCores();
+    // How many engines of the primary languages each of the two concurrent passes reads with on that many
+    // cores: the cores shared between the passes, within kMaxPrimaryEngines, and at least one.
+    static int primaryEnginesPerPass(int cores);
+
     explicit TesseractEnginePool(std::string dataPath);
     ~TesseractEnginePool();
 
@@ -61,6 +73,12 @@ public:
     // An engine of that kind, or an empty lease when its language data cannot be loaded. Never call it
     // while holding a lease of the same kind.
     Lease acquire(const Kind &kind);
+
+    // Unloads the engines of that kind that are not on loan; the next acquire loads one again. Engines
+    // on loan stay and come back to the pool as usual.
+    void releaseIdle(const Kind &kind);
+    // How many engines of that kind are loaded, on loan or idle.
+    int loaded(const Kind &kind);
 
 private:
     void giveBack(const Kind &kind, std::unique_ptr<Engine> engine);

@@ -84,6 +84,15 @@ TesseractLineReader::Lease TesseractLineReader::engine(const char *language, boo
     return m_pool.acquire(TesseractEnginePool::Kind { language, languageCorrection, 1 });
 }
 
+void TesseractLineReader::releaseOtherLanguages(bool languageCorrection)
+{
+    for (const QString &language : std::as_const(m_installed)) {
+        const std::string code = language.toStdString();
+        if (code != m_primary)
+            m_pool.releaseIdle(TesseractEnginePool::Kind { code, languageCorrection, 1 });
+    }
+}
+
 std::vector<LineReading::Line> TesseractLineReader::read(Engine &engine, const LineImage &image, bool block)
 {
     engine.SetPageSegMode(block ? tesseract::PSM_SINGLE_BLOCK : tesseract::PSM_SINGLE_LINE);

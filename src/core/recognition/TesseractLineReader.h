@@ -40,6 +40,10 @@ public:
     // be loaded.
     Lease engine(const char *language, bool languageCorrection);
 
+    // Unloads the idle engines of the other languages of that kind: they are seldom needed, and each holds
+    // tens of megabytes.
+    void releaseOtherLanguages(bool languageCorrection);
+
     // Reads a prepared image. A single line gives at most one line; a block gives one per text line found.
     static std::vector<LineReading::Line> read(Engine &engine, const LineImage &image, bool block);
 

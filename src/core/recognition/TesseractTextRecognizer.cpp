@@ -26,6 +26,7 @@
 #include <memory>
 #include <mutex>
 #include <numeric>
+#include <future>
 #include <optional>
 
 #include <QFuture>
@@ -75,9 +76,10 @@ class TesseractTextRecognizer::Road
 public:
     explicit Road(const QString &dataPath)
         : m_reader(dataPath)
-        , m_workersPerPass(std::max(1, (QThread::idealThreadCount() + 1) / 2))
     {
-        m_workers.setMaxThreadCount(QThread::idealThreadCount());
+        // Both passes' workers, the two passes of an image and maybe those of another image at once.
+        m_workers.setMaxThreadCount(
+            std::max(QThread::idealThreadCount(), 2 * TesseractEnginePool::kMaxPrimaryEngines));
     }
 
     RecognitionResult<std::vector<TextObservation>> recognize(const QImage &image, bool languageCorrection)
@@ -89,45 +91,57 @@ public:
                 QStringLiteral("No text recognition language is installed in %1.").arg(m_reader.dataPath())
             };
 
-        // 1. The lines.
-        const std::shared_ptr<const Page> page = pageOf(image);
-        const TextLineFinder::InkMap &ink = page->ink;
-        const std::vector<TextLineFinder::Region> &regions = page->regions;
-        if (regions.empty())
-            return std::vector<TextObservation> {};
-
-        // Largest regions first, so the workers finish together.
-        std::vector<std::size_t> order(regions.size());
-        std::iota(order.begin(), order.end(), 0);
-        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-            return qint64(regions[a].box.width()) * regions[a].box.height()
-                > qint64(regions[b].box.width()) * regions[b].box.height();
-        });
-
-        // 2. to 7. for each region, in parallel.
-        std::vector<std::vector<PendingLine>> results(regions.size());
+        // Each pass reads with engines of its own, a share of the cores the process may use. The first
+        // engine loads while the page is prepared: both take a good part of a second.
+        const int workersPerPass
+            = TesseractEnginePool::primaryEnginesPerPass(TesseractEnginePool::availableCores());
+        std::promise<std::shared_ptr<const Page>> pagePromise;
+        const std::shared_future<std::shared_ptr<const Page>> pageReady = pagePromise.get_future().share();
+        std::vector<std::size_t> order;
+        std::vector<std::vector<PendingLine>> results;
         std::atomic<std::size_t> next { 0 };
         std::atomic<bool> failed { false };
-        // Each pass reads with as many engines as it has workers: the two passes of an image share the
-        // cores between them.
         const auto work = [&] {
-            auto engine = m_reader.primaryEngine(languageCorrection, m_workersPerPass);
+            auto engine = m_reader.primaryEngine(languageCorrection, workersPerPass);
+            const std::shared_ptr<const Page> page = pageReady.get();
+            if (order.empty())
+                return;
             if (!engine) {
                 failed = true;
                 return;
             }
             for (std::size_t i = next++; i < order.size() && !failed; i = next++) {
                 const std::size_t index = order[i];
-                results[index] = readRegion(*engine, ink, regions[index], languageCorrection);
+                results[index] = readRegion(*engine, page->ink, page->regions[index], languageCorrection);
             }
         };
+        QList<QFuture<void>> workers { QtConcurrent::run(&m_workers, work) };
 
-        const int workerCount = int(std::min<std::size_t>(order.size(), std::size_t(m_workersPerPass)));
-        QList<QFuture<void>> workers;
-        for (int i = 0; i < workerCount; ++i)
+        // 1. The lines.
+        const std::shared_ptr<const Page> page = pageOf(image);
+        const TextLineFinder::InkMap &ink = page->ink;
+        const std::vector<TextLineFinder::Region> &regions = page->regions;
+
+        // Largest regions first, so the workers finish together.
+        order.resize(regions.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            return qint64(regions[a].box.width()) * regions[a].box.height()
+                > qint64(regions[b].box.width()) * regions[b].box.height();
+        });
+        results.resize(regions.size());
+        pagePromise.set_value(page);
+
+        // 2. to 7. for each region, in parallel.
+        const int workerCount = int(std::min<std::size_t>(order.size(), std::size_t(workersPerPass)));
+        for (int i = 1; i < workerCount; ++i)
             workers.append(QtConcurrent::run(&m_workers, work));
         for (QFuture<void> &worker : workers)
             worker.waitForFinished();
+        // The engines of the other languages go with the pass: few images ask for them at all.
+        m_reader.releaseOtherLanguages(languageCorrection);
+        if (regions.empty())
+            return std::vector<TextObservation> {};
         if (failed)
             return RecognitionError { QStringLiteral(
                 "The text recognition language data in %1 could not be loaded.")
@@ -269,7 +283,6 @@ private:
     std::mutex m_pageMutex;
     std::weak_ptr<const Page> m_lastPage;
     qint64 m_lastPageKey = 0;
-    const int m_workersPerPass;
     QThreadPool m_workers;
 };
 

@@ -1,0 +1,141 @@
+// How many engines the road loads for the cores it may use, and the unloading of engines of languages
+// that are seldom needed.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QtGlobal>
+
+#include <tesseract/baseapi.h>
+
+#include "recognition/TesseractEnginePool.h"
+#include "recognition/TesseractLineReader.h"
+
+#ifdef Q_OS_LINUX
+#include <sched.h>
+#endif
+
+namespace {
+
+struct CoresCase
+{
+    int cores;
+    int perPass;
+};
+
+class PrimaryEnginesPerPass : public testing::TestWithParam<CoresCase>
+{
+};
+
+TEST_P(PrimaryEnginesPerPass, SharesTheCoresBetweenThePassesWithinTheMemoryCap)
+{
+    EXPECT_EQ(TesseractEnginePool::primaryEnginesPerPass(GetParam().cores), GetParam().perPass);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cores, PrimaryEnginesPerPass,
+    testing::Values(CoresCase { 1, 1 }, CoresCase { 2, 1 }, CoresCase { 3, 1 }, CoresCase { 4, 2 },
+        CoresCase { 8, 2 }, CoresCase { 64, 2 }),
+    [](const testing::TestParamInfo<CoresCase> &info) { return std::to_string(info.param.cores) + "Cores"; });
+
+TEST(PrimaryEnginesPerPass, NeverLoadMoreThanTheCapOverBothPasses)
+{
+    for (int cores = 1; cores <= 256; ++cores) {
+        SCOPED_TRACE(cores);
+        EXPECT_GE(TesseractEnginePool::primaryEnginesPerPass(cores), 1);
+        EXPECT_LE(2 * TesseractEnginePool::primaryEnginesPerPass(cores),
+            std::max(2, TesseractEnginePool::kMaxPrimaryEngines));
+    }
+}
+
+#ifdef Q_OS_LINUX
+// Restores the calling thread's affinity mask when the test ends.
+class AffinityGuard
+{
+public:
+    AffinityGuard() { m_ok = sched_getaffinity(0, sizeof(m_saved), &m_saved) == 0; }
+    ~AffinityGuard()
+    {
+        if (m_ok)
+            sched_setaffinity(0, sizeof(m_saved), &m_saved);
+    }
+    bool ok() const { return m_ok; }
+    const cpu_set_t &saved() const { return m_saved; }
+
+private:
+    cpu_set_t m_saved;
+    bool m_ok = false;
+};
+
+TEST(AvailableCores, FollowTheAffinityMaskNotTheMachine)
+{
+    AffinityGuard guard;
+    ASSERT_TRUE(guard.ok());
+    EXPECT_EQ(TesseractEnginePool::availableCores(), CPU_COUNT(&guard.saved()));
+
+    int first = 0;
+    while (!CPU_ISSET(first, &guard.saved()))
+        ++first;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(first, &one);
+    ASSERT_EQ(sched_setaffinity(0, sizeof(one), &one), 0);
+    EXPECT_EQ(TesseractEnginePool::availableCores(), 1);
+    EXPECT_EQ(TesseractEnginePool::primaryEnginesPerPass(TesseractEnginePool::availableCores()), 1);
+}
+#endif
+
+// Korean loads in a few hundredths of a second; any installed language shows the same.
+class EngineRelease : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const QString dataPath = TesseractLineReader::defaultDataPath();
+        if (!QFileInfo::exists(QDir(dataPath).filePath(QStringLiteral("kor.traineddata"))))
+            GTEST_SKIP() << "the Korean language pack is not installed";
+        m_pool = std::make_unique<TesseractEnginePool>(dataPath.toStdString());
+    }
+
+    const TesseractEnginePool::Kind m_kind { "kor", false, 1 };
+    std::unique_ptr<TesseractEnginePool> m_pool;
+};
+
+TEST_F(EngineRelease, AnIdleEngineStaysUntilReleasedAndLoadsAgainOnTheNextAsk)
+{
+    {
+        const auto lease = m_pool->acquire(m_kind);
+        ASSERT_TRUE(lease);
+        EXPECT_EQ(m_pool->loaded(m_kind), 1);
+    }
+    EXPECT_EQ(m_pool->loaded(m_kind), 1);
+
+    m_pool->releaseIdle(m_kind);
+    EXPECT_EQ(m_pool->loaded(m_kind), 0);
+
+    const auto again = m_pool->acquire(m_kind);
+    EXPECT_TRUE(again);
+    EXPECT_EQ(m_pool->loaded(m_kind), 1);
+}
+
+TEST_F(EngineRelease, AnEngineOnLoanIsKeptAndComesBackAsUsual)
+{
+    auto lease = m_pool->acquire(m_kind);
+    ASSERT_TRUE(lease);
+    m_pool->releaseIdle(m_kind);
+    EXPECT_EQ(m_pool->loaded(m_kind), 1);
+
+    lease = {};
+    EXPECT_EQ(m_pool->loaded(m_kind), 1);
+    // The limit of one engine of the kind still holds: the returned engine is lent again.
+    const auto next = m_pool->acquire(m_kind);
+    EXPECT_TRUE(next);
+    EXPECT_EQ(m_pool->loaded(m_kind), 1);
+}
+
+TEST_F(EngineRelease, ReleasingAKindNeverLoadedDoesNothing)
+{
+    m_pool->releaseIdle(TesseractEnginePool::Kind { "jpn", true, 1 });
+    EXPECT_EQ(m_pool->loaded(TesseractEnginePool::Kind { "jpn", true, 1 }), 0);
+}
+
+} // namespace
