@@ -23,10 +23,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <numeric>
-#include <future>
 #include <optional>
 
 #include <QFuture>
@@ -48,6 +48,10 @@
 #include "recognition/TextLineFinder.h"
 #include "recognition/TokenAlphabet.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 
 // Blocks with more of their box inked than this are codes, icons or photos, not lines of text.
@@ -56,6 +60,10 @@ constexpr double kMaxBlockInkShare = 0.4;
 constexpr double kSamePitch = 0.03;
 // Pixels a line's box reaches beyond the fringe of its ink at either end.
 constexpr int kLineMargin = 2;
+#ifdef __GLIBC__
+// Blocks of at least this many bytes are mapped on their own.
+constexpr int kMappedBlock = 256 * 1024;
+#endif
 
 QImage grayscale(const QImage &image)
 {
@@ -77,6 +85,13 @@ public:
     explicit Road(const QString &dataPath)
         : m_reader(dataPath)
     {
+#ifdef __GLIBC__
+        // Page copies, line images and the engines' buffers for long lines are blocks of hundreds of
+        // kilobytes to megabytes, made and freed line by line. Once such a block is freed, the
+        // allocator's own threshold rises and later ones stay in its heaps, resident after use; a fixed
+        // threshold maps each of them and hands it back when it is freed.
+        mallopt(M_MMAP_THRESHOLD, kMappedBlock);
+#endif
         // Both passes' workers, the two passes of an image and maybe those of another image at once.
         m_workers.setMaxThreadCount(
             std::max(QThread::idealThreadCount(), 2 * TesseractEnginePool::kMaxPrimaryEngines));
@@ -156,7 +171,10 @@ public:
         return observationsOf(lines, ink);
     }
 
-    QStringList installed() const { return m_reader.installedLanguages(); }
+    QStringList installed() const
+    {
+        return m_reader.installedLanguages();
+    }
 
 private:
     // What both passes over an image share: its grey levels, its ink and its text regions.
