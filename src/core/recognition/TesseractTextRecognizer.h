@@ -9,9 +9,11 @@
 
 // Text recognition with Tesseract's LSTM models, one road of stages called in order from the .cpp.
 // Lines are found from the ink first and each is read on its own, in parallel, by engines that are
-// loaded once and reused. Simplified Chinese with English reads every line; lines that show kana or
-// hangul, and Chinese lines read with little confidence, are read again with Japanese, Korean or
-// Traditional Chinese, keeping the better reading. Language packs that are not installed are skipped.
+// loaded once and reused, as many as the cores the process may use allow within a cap. Simplified
+// Chinese with English reads every line; lines that show kana or hangul, and Chinese lines read with
+// little confidence, are read again with Japanese, Korean or Traditional Chinese, keeping the better
+// reading; those engines are loaded when a line asks for them and unloaded once the pass is read.
+// Language packs that are not installed are skipped.
 //
 // Tesseract runs OpenMP inside: a process that uses this class must start with OMP_THREAD_LIMIT=1 in its
 // environment (see ensureSingleThreadedOpenMP).
