@@ -12,6 +12,7 @@
 #include <QScrollBar>
 
 #include "AppCorpusScene.h"
+#include "AppScreenshotLooks.h"
 #include "AppViewModelHarness.h"
 #include "state/LocalizationStore.h"
 #include "views/canvas/CanvasHost.h"
@@ -19,55 +20,12 @@
 
 namespace {
 
-struct Look
-{
-    const char *name;
-    AppLanguage language;
-    AppAppearance appearance;
-};
-
-void PrintTo(const Look &value, std::ostream *out)
-{
-    *out << value.name;
-}
-
-class CanvasScreenshots : public testing::TestWithParam<Look>
+class CanvasScreenshots : public ScreenshotLooks
 {
 protected:
-    void SetUp() override
-    {
-        m_folder = qEnvironmentVariable("VEILMARK_SCREENSHOT_DIR");
-        if (m_folder.isEmpty())
-            GTEST_SKIP() << "set VEILMARK_SCREENSHOT_DIR to write the pictures";
-        QDir().mkpath(m_folder);
-        // The view model and its in-memory settings first: the language and appearance are stored there.
-        m_harness = std::make_unique<AppViewModelHarness>();
-        LocalizationStore::shared().setLanguage(GetParam().language);
-        LocalizationStore::shared().setAppearance(GetParam().appearance);
-        LocalizationStore::apply(GetParam().appearance);
-        QApplication::processEvents();
-    }
-    void TearDown() override
-    {
-        if (!m_harness)
-            return;
-        LocalizationStore::shared().setLanguage(AppLanguage::english);
-        LocalizationStore::shared().setAppearance(AppAppearance::light);
-        LocalizationStore::apply(AppAppearance::light);
-        QApplication::processEvents();
-        m_harness.reset();
-    }
-
-    void save(QWidget &widget, const QString &what)
-    {
-        QApplication::processEvents();
-        const QString path
-            = m_folder + QStringLiteral("/canvas-%1-%2.png").arg(what, QLatin1String(GetParam().name));
-        EXPECT_TRUE(widget.grab().save(path)) << path.toStdString();
-    }
-
-    QString m_folder;
-    std::unique_ptr<AppViewModelHarness> m_harness;
+    CanvasScreenshots()
+        : ScreenshotLooks(QStringLiteral("canvas"))
+    { }
 };
 
 TEST_P(CanvasScreenshots, EmptyStateMaskedScreenshotAndProgress)
@@ -106,15 +64,6 @@ TEST_P(CanvasScreenshots, EmptyStateMaskedScreenshotAndProgress)
     save(host, QStringLiteral("masked-200"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Looks, CanvasScreenshots,
-    testing::Values(Look { "en-light", AppLanguage::english, AppAppearance::light },
-        Look { "en-dark", AppLanguage::english, AppAppearance::dark },
-        Look { "zh-light", AppLanguage::chinese, AppAppearance::light },
-        Look { "zh-dark", AppLanguage::chinese, AppAppearance::dark }),
-    [](const auto &info) {
-        std::string name = info.param.name;
-        std::replace(name.begin(), name.end(), '-', '_');
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Looks, CanvasScreenshots, screenshotLooks(), screenshotLookName);
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <QMenu>
 
 #include "AppCorpusScene.h"
+#include "AppScreenshotLooks.h"
 #include "AppViewModelHarness.h"
 #include "FakeAlerts.h"
 #include "shell/CommandActions.h"
@@ -23,51 +24,12 @@
 
 namespace {
 
-struct Look
-{
-    const char *name;
-    AppLanguage language;
-    AppAppearance appearance;
-};
-
-void PrintTo(const Look &value, std::ostream *out)
-{
-    *out << value.name;
-}
-
-class InspectorScreenshots : public testing::TestWithParam<Look>
+class InspectorScreenshots : public ScreenshotLooks
 {
 protected:
-    void SetUp() override
-    {
-        m_folder = qEnvironmentVariable("VEILMARK_SCREENSHOT_DIR");
-        if (m_folder.isEmpty())
-            GTEST_SKIP() << "set VEILMARK_SCREENSHOT_DIR to write the pictures";
-        QDir().mkpath(m_folder);
-        m_harness = std::make_unique<AppViewModelHarness>();
-        LocalizationStore::shared().setLanguage(GetParam().language);
-        LocalizationStore::shared().setAppearance(GetParam().appearance);
-        LocalizationStore::apply(GetParam().appearance);
-        QApplication::processEvents();
-    }
-    void TearDown() override
-    {
-        if (!m_harness)
-            return;
-        LocalizationStore::shared().setLanguage(AppLanguage::english);
-        LocalizationStore::shared().setAppearance(AppAppearance::light);
-        LocalizationStore::apply(AppAppearance::light);
-        QApplication::processEvents();
-        m_harness.reset();
-    }
-
-    void save(QWidget &widget, const QString &what)
-    {
-        QApplication::processEvents();
-        const QString path
-            = m_folder + QStringLiteral("/inspector-%1-%2.png").arg(what, QLatin1String(GetParam().name));
-        EXPECT_TRUE(widget.grab().save(path)) << path.toStdString();
-    }
+    InspectorScreenshots()
+        : ScreenshotLooks(QStringLiteral("inspector"))
+    { }
 
     // Changes made while the column is hidden take effect at once, without their easing, so that
     // the picture shows where they end.
@@ -78,9 +40,6 @@ protected:
         column.show();
         QApplication::processEvents();
     }
-
-    QString m_folder;
-    std::unique_ptr<AppViewModelHarness> m_harness;
 };
 
 TEST_P(InspectorScreenshots, EmptyFindingsStylesAndMenus)
@@ -163,15 +122,6 @@ TEST_P(InspectorScreenshots, MainWindowWithAMaskedScreenshotInEachStyle)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Looks, InspectorScreenshots,
-    testing::Values(Look { "en-light", AppLanguage::english, AppAppearance::light },
-        Look { "en-dark", AppLanguage::english, AppAppearance::dark },
-        Look { "zh-light", AppLanguage::chinese, AppAppearance::light },
-        Look { "zh-dark", AppLanguage::chinese, AppAppearance::dark }),
-    [](const auto &info) {
-        std::string name = info.param.name;
-        std::replace(name.begin(), name.end(), '-', '_');
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Looks, InspectorScreenshots, screenshotLooks(), screenshotLookName);
 
 } // namespace
