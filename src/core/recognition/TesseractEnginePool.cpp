@@ -1,6 +1,7 @@
 #include "recognition/TesseractEnginePool.h"
 
 #include <algorithm>
+#include <limits>
 #include <tuple>
 
 #include <QThread>
@@ -105,6 +106,7 @@ int TesseractEnginePool::primaryEnginesPerPass(int cores)
 
 TesseractEnginePool::TesseractEnginePool(std::string dataPath)
     : m_dataPath(std::move(dataPath))
+    , m_capacity(std::numeric_limits<int>::max())
 { }
 
 TesseractEnginePool::~TesseractEnginePool() = default;
@@ -113,22 +115,39 @@ TesseractEnginePool::Lease TesseractEnginePool::acquire(const Kind &kind)
 {
     std::unique_lock lock(m_mutex);
     Engines &engines = m_kinds[kind];
-    m_changed.wait(
-        lock, [&] { return engines.failed || !engines.idle.empty() || engines.count < kind.limit; });
+    m_changed.wait(lock, [&] {
+        return engines.failed || !engines.idle.empty()
+            || (engines.count < kind.limit && (m_total < m_capacity || idleElsewhere(kind)));
+    });
     if (engines.failed)
         return {};
     if (!engines.idle.empty()) {
-        auto engine = std::move(engines.idle.back());
+        auto engine = std::move(engines.idle.back().engine);
         engines.idle.pop_back();
         return Lease(this, kind, std::move(engine));
     }
+    std::vector<std::unique_ptr<Engine>> unloading;
+    while (m_total >= m_capacity) {
+        auto engine = takeLongestIdleElsewhere(kind);
+        if (!engine)
+            break;
+        unloading.push_back(std::move(engine));
+    }
     ++engines.count;
+    ++m_total;
     lock.unlock();
+    if (!unloading.empty()) {
+        unloading.clear();
+#ifdef __GLIBC__
+        malloc_trim(0);
+#endif
+    }
     auto engine = loadEngine(m_dataPath, kind);
     if (engine)
         return Lease(this, kind, std::move(engine));
     lock.lock();
     --engines.count;
+    --m_total;
     engines.failed = true;
     m_changed.notify_all();
     return {};
@@ -136,7 +155,7 @@ TesseractEnginePool::Lease TesseractEnginePool::acquire(const Kind &kind)
 
 void TesseractEnginePool::releaseIdle(const Kind &kind)
 {
-    std::vector<std::unique_ptr<Engine>> unloading;
+    std::vector<Idle> unloading;
     {
         std::lock_guard lock(m_mutex);
         const auto found = m_kinds.find(kind);
@@ -146,6 +165,7 @@ void TesseractEnginePool::releaseIdle(const Kind &kind)
         unloading = std::move(engines.idle);
         engines.idle.clear();
         engines.count -= int(unloading.size());
+        m_total -= int(unloading.size());
     }
     if (unloading.empty())
         return;
@@ -165,11 +185,51 @@ int TesseractEnginePool::loaded(const Kind &kind)
     return found == m_kinds.end() ? 0 : found->second.count;
 }
 
+int TesseractEnginePool::loadedInAll()
+{
+    std::lock_guard lock(m_mutex);
+    return m_total;
+}
+
+void TesseractEnginePool::setCapacity(int engines)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_capacity = std::max(1, engines);
+    }
+    m_changed.notify_all();
+}
+
 void TesseractEnginePool::giveBack(const Kind &kind, std::unique_ptr<Engine> engine)
 {
     {
         std::lock_guard lock(m_mutex);
-        m_kinds[kind].idle.push_back(std::move(engine));
+        m_kinds[kind].idle.push_back(Idle { std::move(engine), ++m_returns });
     }
     m_changed.notify_all();
+}
+
+bool TesseractEnginePool::idleElsewhere(const Kind &kind) const
+{
+    return std::any_of(m_kinds.begin(), m_kinds.end(), [&](const auto &entry) {
+        return !entry.second.idle.empty() && (entry.first < kind || kind < entry.first);
+    });
+}
+
+std::unique_ptr<TesseractEnginePool::Engine> TesseractEnginePool::takeLongestIdleElsewhere(const Kind &kind)
+{
+    Engines *oldest = nullptr;
+    for (auto &[other, engines] : m_kinds) {
+        if (engines.idle.empty() || !(other < kind || kind < other))
+            continue;
+        if (!oldest || engines.idle.front().returned < oldest->idle.front().returned)
+            oldest = &engines;
+    }
+    if (!oldest)
+        return nullptr;
+    auto engine = std::move(oldest->idle.front().engine);
+    oldest->idle.erase(oldest->idle.begin());
+    --oldest->count;
+    --m_total;
+    return engine;
 }

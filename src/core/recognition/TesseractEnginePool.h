@@ -1,6 +1,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -13,7 +14,9 @@ class TessBaseAPI;
 
 // Loaded Tesseract engines, reused across lines, passes and images. Loading one costs far more than
 // reading a line, so at most the kind's limit of engines exist; whoever needs one more waits for one to
-// come back instead of loading another.
+// come back instead of loading another. Over all kinds at most the pool's capacity of engines exist: an
+// engine that must load makes room by unloading the idle engine of another kind that came back the
+// longest ago, and waits for one to come back when none is idle.
 class TesseractEnginePool
 {
 public:
@@ -79,13 +82,27 @@ public:
     void releaseIdle(const Kind &kind);
     // How many engines of that kind are loaded, on loan or idle.
     int loaded(const Kind &kind);
+    // How many engines of all kinds are loaded.
+    int loadedInAll();
+
+    // How many engines of all kinds may be loaded at once; at least 1. Engines already loaded beyond it
+    // are unloaded only as room is needed. Unbounded until set.
+    void setCapacity(int engines);
 
 private:
     void giveBack(const Kind &kind, std::unique_ptr<Engine> engine);
+    bool idleElsewhere(const Kind &kind) const;
+    std::unique_ptr<Engine> takeLongestIdleElsewhere(const Kind &kind);
+
+    struct Idle
+    {
+        std::unique_ptr<Engine> engine;
+        std::uint64_t returned = 0; // when it came back, in the pool's own count of returns
+    };
 
     struct Engines
     {
-        std::vector<std::unique_ptr<Engine>> idle;
+        std::vector<Idle> idle; // the latest returned last
         int count = 0;
         bool failed = false;
     };
@@ -94,4 +111,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::map<Kind, Engines> m_kinds;
+    int m_capacity;
+    int m_total = 0;
+    std::uint64_t m_returns = 0;
 };

@@ -40,6 +40,10 @@ public:
     // be loaded.
     Lease engine(const char *language, bool languageCorrection);
 
+    // How many engines of all languages and both kinds may be loaded at once; an engine that must load
+    // beyond it takes the place of an idle one.
+    void setEngineCapacity(int engines) { m_pool.setCapacity(engines); }
+
     // Unloads the idle engines of the other languages of that kind: they are seldom needed, and each holds
     // tens of megabytes.
     void releaseOtherLanguages(bool languageCorrection);

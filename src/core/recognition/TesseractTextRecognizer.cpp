@@ -106,10 +106,13 @@ public:
                 QStringLiteral("No text recognition language is installed in %1.").arg(m_reader.dataPath())
             };
 
-        // Each pass reads with engines of its own, a share of the cores the process may use. The first
-        // engine loads while the page is prepared: both take a good part of a second.
+        // Each pass reads with engines of its own, a share of the cores the process may use. They load
+        // while the page is prepared: both take a good part of a second. Beside them there is room for one
+        // engine of another language; a line that asks for a second one takes the place of an idle engine,
+        // on a large page mostly one of the pass that finished first.
         const int workersPerPass
             = TesseractEnginePool::primaryEnginesPerPass(TesseractEnginePool::availableCores());
+        m_reader.setEngineCapacity(2 * workersPerPass + 1);
         std::promise<std::shared_ptr<const Page>> pagePromise;
         const std::shared_future<std::shared_ptr<const Page>> pageReady = pagePromise.get_future().share();
         std::vector<std::size_t> order;
@@ -130,7 +133,9 @@ public:
                 results[index] = readRegion(*engine, page->ink, page->regions[index], languageCorrection);
             }
         };
-        QList<QFuture<void>> workers { QtConcurrent::run(&m_workers, work) };
+        QList<QFuture<void>> workers;
+        for (int i = 0; i < workersPerPass; ++i)
+            workers.append(QtConcurrent::run(&m_workers, work));
 
         // 1. The lines.
         const std::shared_ptr<const Page> page = pageOf(image);
@@ -148,9 +153,6 @@ public:
         pagePromise.set_value(page);
 
         // 2. to 7. for each region, in parallel.
-        const int workerCount = int(std::min<std::size_t>(order.size(), std::size_t(workersPerPass)));
-        for (int i = 1; i < workerCount; ++i)
-            workers.append(QtConcurrent::run(&m_workers, work));
         for (QFuture<void> &worker : workers)
             worker.waitForFinished();
         // The engines of the other languages go with the pass: few images ask for them at all.

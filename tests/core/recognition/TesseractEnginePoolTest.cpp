@@ -2,6 +2,10 @@
 // that are seldom needed.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <future>
+#include <vector>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QtGlobal>
@@ -139,3 +143,94 @@ TEST_F(EngineRelease, ReleasingAKindNeverLoadedDoesNothing)
 }
 
 } // namespace
+
+// Three kinds that load quickly: Korean with and without language correction, and English.
+class EngineCapacity : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const QString dataPath = TesseractLineReader::defaultDataPath();
+        for (const char *language : { "kor", "eng" }) {
+            if (!QFileInfo::exists(QDir(dataPath).filePath(QString::fromLatin1(language) + ".traineddata")))
+                GTEST_SKIP() << language << " is not installed";
+        }
+        m_pool = std::make_unique<TesseractEnginePool>(dataPath.toStdString());
+    }
+
+    const TesseractEnginePool::Kind m_a { "kor", false, 2 };
+    const TesseractEnginePool::Kind m_b { "kor", true, 2 };
+    const TesseractEnginePool::Kind m_c { "eng", false, 2 };
+    std::unique_ptr<TesseractEnginePool> m_pool;
+};
+
+TEST_F(EngineCapacity, ANewKindTakesThePlaceOfTheEngineIdleTheLongest)
+{
+    m_pool->setCapacity(2);
+    { const auto lease = m_pool->acquire(m_a); }
+    { const auto lease = m_pool->acquire(m_b); }
+    const auto lease = m_pool->acquire(m_c);
+    ASSERT_TRUE(lease);
+    EXPECT_EQ(m_pool->loaded(m_a), 0);
+    EXPECT_EQ(m_pool->loaded(m_b), 1);
+    EXPECT_EQ(m_pool->loaded(m_c), 1);
+}
+
+TEST_F(EngineCapacity, AnIdleEngineOfTheSameKindIsLentWithoutUnloadingAnother)
+{
+    m_pool->setCapacity(2);
+    { const auto lease = m_pool->acquire(m_a); }
+    { const auto lease = m_pool->acquire(m_b); }
+    const auto lease = m_pool->acquire(m_a);
+    ASSERT_TRUE(lease);
+    EXPECT_EQ(m_pool->loaded(m_a), 1);
+    EXPECT_EQ(m_pool->loaded(m_b), 1);
+}
+
+TEST_F(EngineCapacity, ASecondEngineOfAKindLoadsBesideTheFirstWhileThereIsRoom)
+{
+    m_pool->setCapacity(3);
+    const auto first = m_pool->acquire(m_a);
+    const auto second = m_pool->acquire(m_a);
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(m_pool->loaded(m_a), 2);
+}
+
+TEST_F(EngineCapacity, WithEveryEngineOnLoanAnotherKindWaitsForOneToComeBack)
+{
+    m_pool->setCapacity(1);
+    auto held = m_pool->acquire(m_a);
+    ASSERT_TRUE(held);
+    auto waiting = std::async(std::launch::async, [&] { return m_pool->acquire(m_c); });
+    // Whether or not the other thread is already waiting, it can only load once the engine is back.
+    held = {};
+    const auto lease = waiting.get();
+    ASSERT_TRUE(lease);
+    EXPECT_EQ(m_pool->loaded(m_a), 0);
+    EXPECT_EQ(m_pool->loaded(m_c), 1);
+    EXPECT_EQ(m_pool->loadedInAll(), 1);
+}
+
+TEST_F(EngineCapacity, NeverMoreEnginesThanTheCapacityWhenThreadsAskForManyKindsAtOnce)
+{
+    m_pool->setCapacity(2);
+    std::vector<std::future<void>> threads;
+    std::atomic<int> mostAtOnce { 0 };
+    for (int t = 0; t < 6; ++t) {
+        threads.push_back(std::async(std::launch::async, [&, t] {
+            const TesseractEnginePool::Kind &kind = t % 3 == 0 ? m_a : t % 3 == 1 ? m_b : m_c;
+            for (int i = 0; i < 3; ++i) {
+                const auto lease = m_pool->acquire(kind);
+                ASSERT_TRUE(lease);
+                const int now = m_pool->loadedInAll();
+                int seen = mostAtOnce.load();
+                while (now > seen && !mostAtOnce.compare_exchange_weak(seen, now)) { }
+            }
+        }));
+    }
+    for (auto &thread : threads)
+        thread.get();
+    EXPECT_LE(mostAtOnce.load(), 2);
+    EXPECT_LE(m_pool->loadedInAll(), 2);
+}
