@@ -32,6 +32,8 @@ constexpr double kMaxLetterWidth = 1.7;
 
 // Rows an at sign reaches below the baseline, at least.
 constexpr int kAtSignDescent = 2;
+// Rows the small p and y reach below the baseline, at least (a round letter overshoots it by one).
+constexpr int kDescent = 2;
 
 // The row most of the line's ink stands on: the most common lowest inked row of its columns.
 int baseline(const QRectF &lineBox, const TextLineFinder::InkMap &ink)
@@ -258,19 +260,20 @@ void settleStems(LineReading::Line &line, const TextLineFinder::InkMap &ink, boo
 void settleCase(LineReading::Line &line, const TextLineFinder::InkMap &ink)
 {
     // Letters that tell the heights apart whatever the recognizer confuses: lowercase letters standing
-    // on the baseline up to the x-height, capitals up to the cap height.
-    static const QString shortLetters = QStringLiteral("aemnr");
-    static const QString capitals = QStringLiteral("ABDEFGHKLMNPRT");
-    static const QString lower = QStringLiteral("cosuvwxz");
-    static const QString upper = QStringLiteral("COSUVWXZ");
+    // on the baseline or hanging below it from the x-height, capitals up to the cap height.
+    static const QString shortLetters = QStringLiteral("aegmnr");
+    static const QString capitals = QStringLiteral("ABDEFGHKLMNRT");
+    // Twins told apart by height alone, then twins whose small form also hangs below the baseline.
+    static const QString lower = QStringLiteral("cosuvwxzpy");
+    static const QString upper = QStringLiteral("COSUVWXZPY");
+    static const qsizetype firstDescending = lower.indexOf(u'p');
     std::vector<int> xTops;
     std::vector<int> capTops;
     std::vector<int> widths;
     struct Candidate
     {
         LineReading::Glyph *glyph;
-        int top;
-        int width;
+        QRect box;
         qsizetype letter;
     };
     std::vector<Candidate> candidates;
@@ -293,7 +296,7 @@ void settleCase(LineReading::Line &line, const TextLineFinder::InkMap &ink)
             } else if (isCapital) {
                 capTops.push_back(box->top());
             } else if (!hasBlankColumn(*box, ink)) {
-                candidates.push_back(Candidate { &glyph, box->top(), box->width(), letter });
+                candidates.push_back(Candidate { &glyph, *box, letter });
             }
         }
     }
@@ -305,14 +308,26 @@ void settleCase(LineReading::Line &line, const TextLineFinder::InkMap &ink)
     if (gap < kMinHeightGap)
         return;
     const int width = median(widths);
+    int base = -1;
     for (const Candidate &candidate : candidates) {
         // Ink wider than a letter holds a neighbour's too.
-        if (candidate.width > kMaxLetterWidth * width)
+        if (candidate.box.width() > kMaxLetterWidth * width)
             continue;
         // Clearly nearer one height than the other.
-        if (std::abs(candidate.top - capTop) * 3 <= gap)
+        const int top = candidate.box.top();
+        bool toCapital = std::abs(top - capTop) * 3 <= gap;
+        bool toSmall = !toCapital && std::abs(top - xTop) * 3 <= gap;
+        if (candidate.letter >= firstDescending && (toCapital || toSmall)) {
+            // The small p and y hang below the baseline, their capitals stand on it: both must agree.
+            if (base < 0)
+                base = baseline(line.box, ink);
+            const bool descends = candidate.box.bottom() >= base + kDescent;
+            toCapital = toCapital && candidate.box.bottom() <= base + 1;
+            toSmall = toSmall && descends;
+        }
+        if (toCapital)
             candidate.glyph->text = QString(upper[candidate.letter]);
-        else if (std::abs(candidate.top - xTop) * 3 <= gap)
+        else if (toSmall)
             candidate.glyph->text = QString(lower[candidate.letter]);
     }
 }

@@ -15,6 +15,7 @@ constexpr int kTop = 20;
 constexpr int kBaseline = 39; // last row of a glyph standing on the line
 constexpr int kCell = 16;
 constexpr int kXTop = 27; // first row of a small letter
+constexpr int kDescender = kBaseline + 3; // last row of a small letter hanging below the line
 
 // A line of dark glyphs on a white page, one cell of kCell pixels each, drawn from `shapes`: 'O' a ring,
 // '0' a ring with a dot in its middle, '@' a ring with a dot and a round bottom two rows below the
@@ -64,6 +65,27 @@ Page page(const QString &shapes, const QString &reading)
             painter.drawRect(glyph.left(), top, 2, kBaseline - top + 1);
             painter.drawRect(glyph.right() - 1, top, 2, kBaseline - top + 1);
             painter.drawRect(glyph.left(), kBaseline - 1, glyph.width(), 2);
+        } else if (shapes[i] == u'y') {
+            painter.drawRect(glyph.left(), kXTop, 2, kBaseline - kXTop + 1);
+            painter.drawRect(glyph.right() - 1, kXTop, 2, kDescender - kXTop + 1);
+            painter.drawRect(glyph.left(), kBaseline - 1, glyph.width(), 2);
+        } else if (shapes[i] == u'Y') {
+            painter.drawRect(glyph.left(), kTop, 2, 7);
+            painter.drawRect(glyph.right() - 1, kTop, 2, 7);
+            painter.drawRect(glyph.left(), kTop + 5, glyph.width(), 2);
+            painter.drawRect(glyph.center().x() - 1, kTop + 5, 2, kBaseline - kTop - 4);
+        } else if (shapes[i] == u'p' || shapes[i] == u'P') {
+            const int top = shapes[i] == u'p' ? kXTop : kTop;
+            painter.drawRect(glyph.left(), top, 2, (shapes[i] == u'p' ? kDescender : kBaseline) - top + 1);
+            painter.drawRect(glyph.left(), top, glyph.width(), 2);
+            painter.drawRect(glyph.right() - 1, top, 2, 7);
+            painter.drawRect(glyph.left(), top + 6, glyph.width(), 2);
+        } else if (shapes[i] == u'g') {
+            painter.drawRect(glyph.left(), kXTop, glyph.width(), 2);
+            painter.drawRect(glyph.left(), kBaseline - 1, glyph.width(), 2);
+            painter.drawRect(glyph.left(), kXTop, 2, kBaseline - kXTop + 1);
+            painter.drawRect(glyph.right() - 1, kXTop, 2, kDescender - kXTop + 1);
+            painter.drawRect(glyph.left(), kDescender - 1, glyph.width(), 2);
         } else if (shapes[i] == u'H') {
             painter.drawRect(glyph.left(), glyph.top(), 2, glyph.height());
             painter.drawRect(glyph.right() - 1, glyph.top(), 2, glyph.height());
@@ -180,7 +202,14 @@ TEST_P(Case, IsSettledByTheHeightOfTheInk)
 INSTANTIATE_TEST_SUITE_P(GlyphShapes, Case,
     ::testing::Values(StemCase { "smallLetterReadAsCapital", u"HHnnv", u"HHnnV", u"HHnnv" },
         StemCase { "capitalReadAsSmall", u"HHnnV", u"HHnnv", u"HHnnV" },
-        StemCase { "tooFewHeightsToCompare", u"Hnv", u"HnV", u"HnV" }),
+        StemCase { "tooFewHeightsToCompare", u"Hnv", u"HnV", u"HnV" },
+        StemCase { "gShowsTheXHeight", u"HHngv", u"HHngV", u"HHngv" },
+        StemCase { "smallYReadAsCapital", u"HHnny", u"HHnnY", u"HHnny" },
+        StemCase { "capitalYReadAsSmall", u"HHnnY", u"HHnny", u"HHnnY" },
+        StemCase { "smallPReadAsCapital", u"HHnnp", u"HHnnP", u"HHnnp" },
+        StemCase { "capitalPReadAsSmall", u"HHnnP", u"HHnnp", u"HHnnP" },
+        StemCase { "shortGlyphOnTheBaselineReadAsCapitalY", u"HHnnv", u"HHnnY", u"HHnnY" },
+        StemCase { "bothCasesOfPReadTheOtherWay", u"HHnnpP", u"HHnnPp", u"HHnnpP" }),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -29,7 +29,7 @@ const std::map<QString, Floor> &floors()
         { "chat-ja-ko", { 6, 4, 4 } },
         { "chat-zh", { 14, 10, 10 } },
         { "desktop-admin-4k", { 66, 61, 54 } },
-        { "desktop-ide-1080p", { 23, 23, 23 } },
+        { "desktop-ide-1080p", { 24, 23, 23 } },
         { "editor-dark-env", { 13, 17, 17 } },
         { "editor-light-config-2x", { 12, 12, 12 } },
         { "editor-solarized-script", { 7, 9, 9 } },
