@@ -30,6 +30,9 @@ constexpr int kMinHeightGap = 2;
 // Ink wider than this many times the line's typical short letter holds more than one letter.
 constexpr double kMaxLetterWidth = 1.7;
 
+// A run of ink is a glyph's own when at least this share of its columns lies inside the glyph's box.
+constexpr double kOwnStroke = 2.0 / 3.0;
+
 // Rows an at sign reaches below the baseline, at least.
 constexpr int kAtSignDescent = 2;
 // Rows the small p and y reach below the baseline, at least (a round letter overshoots it by one).
@@ -53,9 +56,102 @@ int baseline(const QRectF &lineBox, const TextLineFinder::InkMap &ink)
     return box.top() + int(std::max_element(counts.begin(), counts.end()) - counts.begin());
 }
 
+// Whether a column of `box` holds no ink: the box holds more than one glyph of the letters looked at.
+bool hasBlankColumn(const QRect &box, const TextLineFinder::InkMap &ink)
+{
+    for (int x = box.left(); x <= box.right(); ++x) {
+        bool inked = false;
+        for (int y = box.top(); y <= box.bottom() && !inked; ++y)
+            inked = ink.isInk(x, y);
+        if (!inked)
+            return true;
+    }
+    return false;
+}
+
+// The box of a glyph's own strokes where its ink lies against a neighbour's with no blank column between
+// them (letters touch at small sizes, and a box may reach over a neighbour's edge): the runs of ink,
+// joined pixel to pixel across the rows of the line, that lie mostly inside the glyph's box. Nothing when
+// none does, when one of them runs on past the neighbours, when a stroke left out shares a column with
+// them, or when they leave a column blank inside (two glyphs).
+std::optional<QRect> strokesBox(
+    const LineReading::Glyph &glyph, const QRectF &lineBox, const TextLineFinder::InkMap &ink)
+{
+    const int left = std::max(0, int(std::ceil(glyph.box.left())));
+    const int right = std::min(ink.width(), int(std::ceil(glyph.box.right())));
+    const int top = std::max(0, int(std::floor(lineBox.top())));
+    const int bottom = std::min(ink.height(), int(std::ceil(lineBox.bottom())));
+    if (right <= left || bottom <= top)
+        return std::nullopt;
+    // A box's width on either side holds the strokes that reach into it.
+    const int fromX = std::max(0, left - (right - left));
+    const int toX = std::min(ink.width(), right + (right - left));
+    const int width = toX - fromX;
+    std::vector<int> label(std::size_t(width) * std::size_t(bottom - top), -1);
+    const auto at
+        = [&](int x, int y) { return std::size_t(y - top) * std::size_t(width) + std::size_t(x - fromX); };
+    struct Stroke
+    {
+        QRect box;
+        bool open = false; // runs on past the region looked at
+    };
+    std::vector<Stroke> strokes;
+    std::vector<QPoint> pending;
+    for (int y = top; y < bottom; ++y) {
+        for (int x = fromX; x < toX; ++x) {
+            if (!ink.isInk(x, y) || label[at(x, y)] >= 0)
+                continue;
+            const int index = int(strokes.size());
+            Stroke stroke { QRect(x, y, 1, 1), false };
+            label[at(x, y)] = index;
+            pending.push_back(QPoint(x, y));
+            while (!pending.empty()) {
+                const QPoint p = pending.back();
+                pending.pop_back();
+                stroke.box |= QRect(p, QSize(1, 1));
+                stroke.open
+                    = stroke.open || (p.x() == fromX && fromX > 0) || (p.x() == toX - 1 && toX < ink.width());
+                for (int dy = -1; dy <= 1; ++dy) {
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int nx = p.x() + dx;
+                        const int ny = p.y() + dy;
+                        if (nx < fromX || nx >= toX || ny < top || ny >= bottom || !ink.isInk(nx, ny)
+                            || label[at(nx, ny)] >= 0)
+                            continue;
+                        label[at(nx, ny)] = index;
+                        pending.push_back(QPoint(nx, ny));
+                    }
+                }
+            }
+            strokes.push_back(stroke);
+        }
+    }
+    QRect own;
+    std::vector<const Stroke *> others;
+    for (const Stroke &stroke : strokes) {
+        const int inside = std::min(right, stroke.box.right() + 1) - std::max(left, stroke.box.left());
+        if (inside >= kOwnStroke * stroke.box.width()) {
+            if (stroke.open)
+                return std::nullopt;
+            own |= stroke.box;
+        } else {
+            others.push_back(&stroke);
+        }
+    }
+    if (own.isNull())
+        return std::nullopt;
+    for (const Stroke *other : others) {
+        if (other->box.left() <= own.right() && other->box.right() >= own.left())
+            return std::nullopt;
+    }
+    if (hasBlankColumn(own, ink))
+        return std::nullopt;
+    return own;
+}
+
 // The box of a glyph's own ink, in image pixels, from its box across the rows of the line; nothing when
-// it holds no ink, or when its ink runs on past the box into a neighbour's (the box does not hold one
-// glyph).
+// it holds no ink. Where its ink runs on past the box into a neighbour's, the box does not hold one
+// glyph as it is: its own strokes are told from the neighbour's (strokesBox), or nothing.
 std::optional<QRect> inkBox(
     const LineReading::Glyph &glyph, const QRectF &lineBox, const TextLineFinder::InkMap &ink)
 {
@@ -86,21 +182,8 @@ std::optional<QRect> inkBox(
         return true;
     };
     if (!blankColumn(x0 - 1) || !blankColumn(x1 + 1))
-        return std::nullopt;
+        return strokesBox(glyph, lineBox, ink);
     return QRect(QPoint(x0, y0), QPoint(x1, y1));
-}
-
-// Whether a column of `box` holds no ink: the box holds more than one glyph of the letters looked at.
-bool hasBlankColumn(const QRect &box, const TextLineFinder::InkMap &ink)
-{
-    for (int x = box.left(); x <= box.right(); ++x) {
-        bool inked = false;
-        for (int y = box.top(); y <= box.bottom() && !inked; ++y)
-            inked = ink.isInk(x, y);
-        if (!inked)
-            return true;
-    }
-    return false;
 }
 
 bool anyInk(const TextLineFinder::InkMap &ink, int fromX, int toX, int fromY, int toY)

@@ -22,8 +22,8 @@ void settleInMarkingFont(LineReading::Line &line, const TextLineFinder::InkMap &
 // are at signs. Where another zero of the line shows the font's mark, or `fontMarksZeros` says the font
 // marks its zeros, glyphs read as a zero with an empty middle become capital Os, and glyphs read as an
 // at sign with a marked middle that stand on the baseline instead of reaching below it become zeros. A
-// glyph whose ink runs on into a neighbour's is left as read. Glyph boxes must already lie on their ink
-// (LineReading::placeOnInk). Returns whether a glyph read as a zero or an O shows the mark.
+// glyph whose strokes cannot be told from a neighbour's is left as read. Glyph boxes must already lie on
+// their ink (LineReading::placeOnInk). Returns whether a glyph read as a zero or an O shows the mark.
 bool settleZeros(LineReading::Line &line, const TextLineFinder::InkMap &ink, bool fontMarksZeros = false);
 
 // Where a glyph built on one upright stroke has ink beside that stroke, at its top and at its foot.
@@ -37,7 +37,7 @@ struct Stem
 };
 
 // The stroke of a glyph and the ink beside it, from its own ink across the rows of the line; not known
-// when the glyph has too little ink, no upright stroke, or ink running on into a neighbour's.
+// when the glyph has too little ink, no upright stroke, or strokes that cannot be told from a neighbour's.
 Stem stemOf(const LineReading::Glyph &glyph, const QRectF &lineBox, const TextLineFinder::InkMap &ink);
 
 // Glyphs read as a capital L with ink left of their upright stroke at the top (the serif of an l), and

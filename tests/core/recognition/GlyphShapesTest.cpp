@@ -158,6 +158,8 @@ struct StemCase
     const char16_t *reading;
     const char16_t *expected;
     bool monospaced = false;
+    int wideBox = -1; // a glyph whose box the recognizer stretched over the next glyph's edge
+    int shiftedBox = -1; // a glyph whose box the recognizer put over two glyphs
 };
 
 void PrintTo(const StemCase &c, std::ostream *os)
@@ -173,6 +175,8 @@ TEST_P(Stems, AreSettledByTheInkBesideThem)
 {
     const StemCase &c = GetParam();
     Page p = page(QString::fromUtf16(c.shapes), QString::fromUtf16(c.reading));
+    if (c.wideBox >= 0)
+        p.line.words.front().glyphs[std::size_t(c.wideBox)].box.adjust(0, 0, 6, 0);
     GlyphShapes::settleStems(p.line, TextLineFinder::InkMap(p.image), c.monospaced);
     EXPECT_EQ(p.line.plainText(), QString::fromUtf16(c.expected));
 }
@@ -182,6 +186,7 @@ INSTANTIATE_TEST_SUITE_P(GlyphShapes, Stems,
         StemCase { "capitalLStays", u"HLH", u"HLH", u"HLH" },
         StemCase { "tailedStrokeReadAsOne", u"Hl", u"H1", u"Hl" },
         StemCase { "oneOnAFootBothWaysStays", u"H1", u"H1", u"H1" },
+        StemCase { "boxOverTheNextGlyphsEdge", u"HlH", u"HLH", u"HlH", false, 1 },
         StemCase { "smallKReadAsCapital", u"HkH", u"HKH", u"HkH", true },
         StemCase { "capitalKReadAsSmall", u"HKH", u"HkH", u"HKH", true },
         StemCase { "kLeftAsReadOnAProportionalLine", u"HkH", u"HKH", u"HKH" }),
@@ -195,6 +200,10 @@ TEST_P(Case, IsSettledByTheHeightOfTheInk)
 {
     const StemCase &c = GetParam();
     Page p = page(QString::fromUtf16(c.shapes), QString::fromUtf16(c.reading));
+    if (c.wideBox >= 0)
+        p.line.words.front().glyphs[std::size_t(c.wideBox)].box.adjust(0, 0, 6, 0);
+    if (c.shiftedBox >= 0)
+        p.line.words.front().glyphs[std::size_t(c.shiftedBox)].box.translate(kCell / 2 + 2, 0);
     GlyphShapes::settleCase(p.line, TextLineFinder::InkMap(p.image));
     EXPECT_EQ(p.line.plainText(), QString::fromUtf16(c.expected));
 }
@@ -209,7 +218,9 @@ INSTANTIATE_TEST_SUITE_P(GlyphShapes, Case,
         StemCase { "smallPReadAsCapital", u"HHnnp", u"HHnnP", u"HHnnp" },
         StemCase { "capitalPReadAsSmall", u"HHnnP", u"HHnnp", u"HHnnP" },
         StemCase { "shortGlyphOnTheBaselineReadAsCapitalY", u"HHnnv", u"HHnnY", u"HHnnY" },
-        StemCase { "bothCasesOfPReadTheOtherWay", u"HHnnpP", u"HHnnPp", u"HHnnpP" }),
+        StemCase { "bothCasesOfPReadTheOtherWay", u"HHnnpP", u"HHnnPp", u"HHnnpP" },
+        StemCase { "boxOverTheNextGlyphsEdge", u"HHnnvH", u"HHnnVH", u"HHnnvH", false, 4 },
+        StemCase { "boxOverTwoGlyphs", u"HHnnVv", u"HHnnVv", u"HHnnVv", false, -1, 4 }),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
