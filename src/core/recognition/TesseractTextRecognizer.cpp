@@ -13,7 +13,9 @@
 //     font's marked zeros learnt from one line on the others (GlyphShapes::settleInMarkingFont) and the
 //     strokes of its l, I and 1 learnt from the glyphs the page leaves no doubt about
 //     (StemLookAlikes::settle);
-//  8. choose among look-alikes what keys, base-32 codes and numbers must be (TokenAlphabet::repair);
+//  8. choose among look-alikes what keys, base-32 codes and numbers must be (TokenAlphabet::repair),
+//     and then what the header and payload of a JSON web token must be to decode to JSON text, over
+//     the lines a wrapped token goes on (JsonSegments::repair);
 //  9. build the observations, dropping spaces between unspaced scripts (LineReading::observation).
 //
 // Lines are read in parallel, each worker with its own engine; steps 7 (second half), 8 and 9 wait for
@@ -38,6 +40,7 @@
 #include "recognition/DoubledGlyphs.h"
 #include "recognition/GlyphPlacement.h"
 #include "recognition/GlyphShapes.h"
+#include "recognition/JsonSegments.h"
 #include "recognition/LanguageRereading.h"
 #include "recognition/LineImage.h"
 #include "recognition/LineObservations.h"
@@ -289,9 +292,14 @@ private:
         }
         StemLookAlikes::settle(monospaced, ink);
         // 8. once every shape is settled, and 9.
-        std::vector<TextObservation> observations;
+        std::vector<JsonSegments::PageLine> page;
         for (PendingLine &pending : lines) {
             TokenAlphabet::repair(pending.line, pending.separators);
+            page.push_back(JsonSegments::PageLine { &pending.line, &pending.separators });
+        }
+        JsonSegments::repair(page);
+        std::vector<TextObservation> observations;
+        for (PendingLine &pending : lines) {
             if (auto observation = LineReading::observation(pending.line, pending.separators,
                     ink.gray().size(), TesseractLineReader::kAlternativeMaxCost))
                 observations.push_back(std::move(*observation));
