@@ -48,13 +48,35 @@ std::vector<double> boxCentres(const std::vector<Placed> &glyphs)
     return centres;
 }
 
+// The recognizer's box of each glyph, except that a box reaching past the whole box of a neighbour ends
+// where that neighbour's begins: the recognizer sometimes stretches the last glyph of a word over the
+// words after it, to the end of the line.
+std::vector<QRectF> readBoxes(const std::vector<Placed> &glyphs)
+{
+    std::vector<QRectF> boxes;
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        QRectF box = glyphs[i].glyph->box;
+        if (i + 1 < glyphs.size()) {
+            const QRectF &next = glyphs[i + 1].glyph->box;
+            if (box.right() > next.right() && next.left() > box.left())
+                box.setRight(next.left());
+        }
+        if (i > 0) {
+            const QRectF &previous = glyphs[i - 1].glyph->box;
+            if (box.left() < previous.left() && previous.right() < box.right())
+                box.setLeft(previous.right());
+        }
+        boxes.push_back(box);
+    }
+    return boxes;
+}
+
 // The middle of the ink inside each glyph's box: the recognizer's boxes are loose and often shifted,
 // the ink is not.
-std::vector<double> inkCentres(const std::vector<Placed> &glyphs, const TextLineFinder::InkProfile &ink)
+std::vector<double> inkCentres(const std::vector<QRectF> &boxes, const TextLineFinder::InkProfile &ink)
 {
     std::vector<double> centres;
-    for (const Placed &placed : glyphs) {
-        const QRectF &box = placed.glyph->box;
+    for (const QRectF &box : boxes) {
         double sum = 0;
         int count = 0;
         for (int x = int(std::ceil(box.left())); x < int(std::ceil(box.right())); ++x) {
@@ -143,11 +165,12 @@ Placement placement(
 {
     Placement result;
     // The glyphs are paired with the blobs of ink they stand on first: the recognizer's boxes drift.
-    const std::vector<double> estimated = inkCentres(glyphs, ink);
+    const std::vector<QRectF> boxes = readBoxes(glyphs);
+    const std::vector<double> estimated = inkCentres(boxes, ink);
     const double estimatedPitch = median(latinAdvances(glyphs, estimated));
     std::vector<GlyphAlignment::Glyph> estimates;
     for (std::size_t i = 0; i < glyphs.size(); ++i) {
-        const QRectF &box = glyphs[i].glyph->box;
+        const QRectF &box = boxes[i];
         const QString &text = glyphs[i].glyph->text;
         estimates.push_back(GlyphAlignment::Glyph {
             estimated[i], box.left(), box.right(), !isLatinGlyph(text), isMark(text) });

@@ -121,6 +121,19 @@ TEST(MonospacedGlyphs, AreLaidOnTheGridCellsThatHoldInkWhereverTheirBoxesLean)
     EXPECT_EQ(bestReading(screen), "server_key.value=1");
 }
 
+TEST(MonospacedGlyphs, KeepToTheGridWhenTheRecognizerStretchesOneOverTheWordsAfterIt)
+{
+    // The recognizer broke a random key into words where it has no space, and stretched the last glyph
+    // of the first word to the end of the line.
+    Screen screen = monospaced(QStringLiteral("Aua7C4lKMlO8cnxxe"), QStringLiteral("Aua7C4lKMlO8cnxxe"),
+        QStringLiteral("      |  |       "));
+    auto &four = screen.line.words[0].glyphs.back();
+    ASSERT_EQ(four.text, "4");
+    four.box.setRight(screen.line.box.right());
+    EXPECT_NEAR(LineReading::monospacedPitch(screen.line, screen.ink), kPitch, 0.5);
+    EXPECT_EQ(bestReading(screen), "Aua7C4lKMlO8cnxxe");
+}
+
 // Glyphs at explicit places, for text that is not on a grid.
 Line proportional(
     const std::vector<std::pair<QString, std::pair<double, double>>> &glyphs, const std::vector<int> &wordOf)
