@@ -383,6 +383,15 @@ void settleCase(LineReading::Line &line, const TextLineFinder::InkMap &ink)
             }
         }
     }
+    // A line with one such small letter: a twin read small whose top stands on the same row confirms
+    // its x-height (a capital read small would stand at the cap height instead).
+    if (xTops.size() == 1) {
+        const int only = xTops.front();
+        for (const Candidate &candidate : candidates) {
+            if (lower.contains(candidate.glyph->text) && std::abs(candidate.box.top() - only) <= 1)
+                xTops.push_back(candidate.box.top());
+        }
+    }
     if (int(xTops.size()) < kMinReferences || int(capTops.size()) < kMinReferences || candidates.empty())
         return;
     const int xTop = median(xTops);

@@ -49,10 +49,10 @@ void settleStems(LineReading::Line &line, const TextLineFinder::InkMap &ink, boo
 
 // Letters whose small and capital forms differ only in height (c, o, s, u, v, w, x, z) take the case whose
 // height their ink clearly reaches, measured against the x-height and the cap height that letters of
-// the line without such a twin show (at least two of each). The p and the y take it too where their
-// foot agrees: the small letter hangs at least two rows below the baseline, the capital stands on it.
-// Ink wider than a letter, or with a blank column inside, holds more than the one letter and is left as
-// read.
+// the line without such a twin show (at least two of each; a single small letter counts when a twin read
+// small stands on the same row). The p and the y take it too where their foot agrees: the small letter
+// hangs at least two rows below the baseline, the capital stands on it. Ink wider than a letter, or with
+// a blank column inside, holds more than the one letter and is left as read.
 void settleCase(LineReading::Line &line, const TextLineFinder::InkMap &ink);
 
 } // namespace GlyphShapes
