@@ -28,26 +28,34 @@ std::unique_ptr<tesseract::TessBaseAPI> loadEngine(
 #else
     std::vector<std::string> values { "/dev/null" };
 #endif
+    // Set at initialisation, Tesseract hands these to the engine of every language it loads; a variable
+    // set afterwards reaches only the first language's, and English words read by the second language's
+    // engine were still read a second time inverted.
+    const auto set = [&](const char *name, const char *value) {
+        names.emplace_back(name);
+        values.emplace_back(value);
+    };
     // Without language correction the LSTM decoder runs without its dictionary; Tesseract honours this
     // only at initialisation.
     if (!kind.languageCorrection) {
-        for (const char *name : { "lstm_use_matrix", "load_system_dawg", "load_freq_dawg" }) {
-            names.emplace_back(name);
-            values.emplace_back("0");
-        }
+        for (const char *name : { "lstm_use_matrix", "load_system_dawg", "load_freq_dawg" })
+            set(name, "0");
     }
+    // The symbol choices come from the best path alone; the further beam searches Tesseract runs for
+    // its per-timestep choices cost an eighth of the time and feed nothing that is read here.
+    set("lstm_choice_iterations", "0");
+    // Every line image arrives as dark ink on white, so Tesseract's second, inverted reading of a
+    // line it read with little confidence is wasted work (a tenth or more of the time).
+    set("tessedit_do_invert", "0");
     if (engine->Init(dataPath.c_str(), kind.languages.c_str(), tesseract::OEM_LSTM_ONLY, nullptr, 0, &names,
             &values, false)
         != 0)
         return nullptr;
-    // Scored alternatives for every symbol, which form a line's further candidate readings.
+    // Scored alternatives for the symbols the first language's engine reads (Chinese, and the Latin it
+    // reads itself), which form a line's further candidate readings. Set afterwards on purpose: handed to
+    // the English engine too, its alternatives made other candidate readings win on lines that the
+    // glyph stages settle better from the first reading (two values fewer read exactly on the corpus).
     engine->SetVariable("lstm_choice_mode", "2");
-    // The symbol choices come from the best path alone; the further beam searches Tesseract runs for
-    // its per-timestep choices cost an eighth of the time and feed nothing that is read here.
-    engine->SetVariable("lstm_choice_iterations", "0");
-    // Every line image arrives as dark ink on white, so Tesseract's second, inverted reading of a
-    // line it read with little confidence is wasted work (a tenth or more of the time).
-    engine->SetVariable("tessedit_do_invert", "0");
     return engine;
 }
 
