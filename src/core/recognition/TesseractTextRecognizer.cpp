@@ -12,7 +12,8 @@
 //  7. settle the shapes the recognizer confuses (GlyphShapes::settle), and once every line is read, a
 //     font's marked zeros learnt from one line on the others (GlyphShapes::settleInMarkingFont) and the
 //     strokes of its l, I and 1 learnt from the glyphs the page leaves no doubt about
-//     (StemLookAlikes::settle);
+//     (StemLookAlikes::settle), then the glyphs of a monospaced font whose ink is the twin of digits read
+//     right elsewhere on the page, and of nothing read as they were (GlyphTwins::settle);
 //  8. choose among look-alikes what keys, base-32 codes and numbers must be (TokenAlphabet::repair),
 //     and then what the header and payload of a JSON web token must be to decode to JSON text, over
 //     the lines a wrapped token goes on (JsonSegments::repair);
@@ -40,6 +41,7 @@
 #include "recognition/DoubledGlyphs.h"
 #include "recognition/GlyphPlacement.h"
 #include "recognition/GlyphShapes.h"
+#include "recognition/GlyphTwins.h"
 #include "recognition/JsonSegments.h"
 #include "recognition/LanguageRereading.h"
 #include "recognition/LineImage.h"
@@ -281,16 +283,20 @@ private:
                 markingPitches.push_back(line.pitch);
         }
         std::vector<StemLookAlikes::FontLine> monospaced;
+        std::vector<GlyphTwins::FontLine> twins;
         for (PendingLine &pending : lines) {
             if (!pending.marksZeros && pending.pitch > 0
                 && std::any_of(markingPitches.begin(), markingPitches.end(),
                     [&](double pitch) { return std::abs(pitch - pending.pitch) <= kSamePitch * pitch; }))
                 GlyphShapes::settleInMarkingFont(pending.line, ink);
-            if (pending.pitch > 0)
+            if (pending.pitch > 0) {
                 monospaced.push_back(
                     StemLookAlikes::FontLine { &pending.line, &pending.separators, pending.pitch });
+                twins.push_back(GlyphTwins::FontLine { &pending.line, pending.pitch });
+            }
         }
         StemLookAlikes::settle(monospaced, ink);
+        GlyphTwins::settle(twins, ink);
         // 8. once every shape is settled, and 9.
         std::vector<JsonSegments::PageLine> page;
         for (PendingLine &pending : lines) {

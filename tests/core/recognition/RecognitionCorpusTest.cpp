@@ -33,13 +33,13 @@ const std::map<QString, Floor> &floors()
         { "editor-dark-env", { 14, 18, 18 } },
         { "editor-light-config-2x", { 12, 12, 12 } },
         { "editor-solarized-script", { 7, 9, 9 } },
-        { "editor-split-wrapped", { 11, 8, 8 } },
+        { "editor-split-wrapped", { 13, 8, 8 } },
         { "form-customer", { 9, 6, 6 } },
         { "form-zh-2x", { 8, 6, 6 } },
         { "notes-qr", { 7, 6, 6 } },
-        { "terminal-logs-2x", { 30, 28, 28 } },
+        { "terminal-logs-2x", { 31, 28, 28 } },
         { "terminal-private-key", { 1, 2, 2 } },
-        { "terminal-shell", { 21, 19, 19 } },
+        { "terminal-shell", { 22, 19, 19 } },
         { "vim-wrapped-2x", { 7, 6, 6 } },
     };
     return table;
