@@ -30,8 +30,9 @@ constexpr int kMinHeightGap = 2;
 // Ink wider than this many times the line's typical short letter holds more than one letter.
 constexpr double kMaxLetterWidth = 1.7;
 
-// A run of ink is a glyph's own when at least this share of its columns lies inside the glyph's box.
-constexpr double kOwnStroke = 2.0 / 3.0;
+// A run of ink is a glyph's own when at most this many of its columns lie outside the glyph's box (the
+// box reaches a margin past its ink, and rounding may shave a column off).
+constexpr int kStrokeOverhang = 2;
 
 // Rows an at sign reaches below the baseline, at least.
 constexpr int kAtSignDescent = 2;
@@ -71,7 +72,7 @@ bool hasBlankColumn(const QRect &box, const TextLineFinder::InkMap &ink)
 
 // The box of a glyph's own strokes where its ink lies against a neighbour's with no blank column between
 // them (letters touch at small sizes, and a box may reach over a neighbour's edge): the runs of ink,
-// joined pixel to pixel across the rows of the line, that lie mostly inside the glyph's box. Nothing when
+// joined pixel to pixel across the rows of the line, that lie inside the glyph's box. Nothing when
 // none does, when one of them runs on past the neighbours, when a stroke left out shares a column with
 // them, or when they leave a column blank inside (two glyphs).
 std::optional<QRect> strokesBox(
@@ -130,7 +131,7 @@ std::optional<QRect> strokesBox(
     std::vector<const Stroke *> others;
     for (const Stroke &stroke : strokes) {
         const int inside = std::min(right, stroke.box.right() + 1) - std::max(left, stroke.box.left());
-        if (inside >= kOwnStroke * stroke.box.width()) {
+        if (stroke.box.width() - inside <= kStrokeOverhang) {
             if (stroke.open)
                 return std::nullopt;
             own |= stroke.box;

@@ -22,7 +22,11 @@ constexpr int kDescender = kBaseline + 3; // last row of a small letter hanging 
 // baseline, 'H' a plain letter, 'L' a capital L, 'l' a stroke with a serif left at its top and a tail
 // right at its foot, '1' a stroke with a flag left at its top and a foot both ways, 'K' and 'k' a stroke
 // with arms reaching the top and reaching the x-height, 'n' a letter up to the x-height, 'v' and 'V' a
-// cup up to the x-height and up to the top. `reading` is what the recognizer reported for each cell.
+// cup up to the x-height and up to the top, '~' a small v whose foot runs on into the next cell, 'y' a
+// cup from the x-height whose right arm hangs below the baseline, 'Y' two arms from the top on a stem
+// standing on the baseline, 'p' and 'P' a stem with a bowl, from the x-height hanging below the baseline
+// and from the top standing on it, 'g' a ring from the x-height with a tail below the baseline, 'f' a
+// stem from the top with a hook. `reading` is what the recognizer reported for each cell.
 struct Page
 {
     QImage image;
@@ -65,6 +69,13 @@ Page page(const QString &shapes, const QString &reading)
             painter.drawRect(glyph.left(), top, 2, kBaseline - top + 1);
             painter.drawRect(glyph.right() - 1, top, 2, kBaseline - top + 1);
             painter.drawRect(glyph.left(), kBaseline - 1, glyph.width(), 2);
+        } else if (shapes[i] == u'~') {
+            painter.drawRect(glyph.left(), kXTop, 2, kBaseline - kXTop + 1);
+            painter.drawRect(glyph.right() - 1, kXTop, 2, kBaseline - kXTop + 1);
+            painter.drawRect(glyph.left(), kBaseline - 1, glyph.width() + 8, 2);
+        } else if (shapes[i] == u'f') {
+            painter.drawRect(glyph.left(), kTop, 2, kBaseline - kTop + 1);
+            painter.drawRect(glyph.left(), kTop, 5, 2);
         } else if (shapes[i] == u'y') {
             painter.drawRect(glyph.left(), kXTop, 2, kBaseline - kXTop + 1);
             painter.drawRect(glyph.right() - 1, kXTop, 2, kDescender - kXTop + 1);
@@ -222,7 +233,8 @@ INSTANTIATE_TEST_SUITE_P(GlyphShapes, Case,
         StemCase { "shortGlyphOnTheBaselineReadAsCapitalY", u"HHnnv", u"HHnnY", u"HHnnY" },
         StemCase { "bothCasesOfPReadTheOtherWay", u"HHnnpP", u"HHnnPp", u"HHnnpP" },
         StemCase { "boxOverTheNextGlyphsEdge", u"HHnnvH", u"HHnnVH", u"HHnnvH", false, 4 },
-        StemCase { "boxOverTwoGlyphs", u"HHnnVv", u"HHnnVv", u"HHnnVv", false, -1, 4 }),
+        StemCase { "boxOverTwoGlyphs", u"HHnnVv", u"HHnnVv", u"HHnnVv", false, -1, 4 },
+        StemCase { "strokeRunningOnIntoTheNextGlyph", u"HHnn~f", u"HHnnvf", u"HHnnvf", false, 4 }),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
