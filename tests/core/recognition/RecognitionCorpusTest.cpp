@@ -40,7 +40,7 @@ const std::map<QString, Floor> &floors()
         { "terminal-logs-2x", { 31, 28, 28 } },
         { "terminal-private-key", { 1, 2, 2 } },
         { "terminal-shell", { 22, 19, 19 } },
-        { "vim-wrapped-2x", { 7, 6, 6 } },
+        { "vim-wrapped-2x", { 8, 6, 6 } },
     };
     return table;
 }
