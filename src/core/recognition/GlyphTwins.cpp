@@ -4,13 +4,12 @@
 #include <cmath>
 #include <limits>
 
+#include "recognition/FontsByPitch.h"
 #include "recognition/InkGaps.h"
 
 namespace GlyphTwins {
 namespace {
 
-// Lines whose pitches differ by at most this share are set in the same font.
-constexpr double kSamePitch = 0.05;
 // Rows of a glyph's sample above and below the baseline, in pitches.
 constexpr double kAscent = 1.5;
 constexpr double kDescent = 0.6;
@@ -240,22 +239,8 @@ void settleFont(const std::vector<const FontLine *> &font, const TextLineFinder:
 
 void settle(const std::vector<FontLine> &lines, const TextLineFinder::InkMap &ink)
 {
-    std::vector<const FontLine *> sorted;
-    for (const FontLine &line : lines) {
-        if (line.pitch > 0)
-            sorted.push_back(&line);
-    }
-    std::stable_sort(sorted.begin(), sorted.end(),
-        [](const FontLine *a, const FontLine *b) { return a->pitch < b->pitch; });
-    for (std::size_t i = 0; i < sorted.size();) {
-        std::size_t end = i + 1;
-        while (end < sorted.size() && sorted[end]->pitch <= (1 + kSamePitch) * sorted[i]->pitch)
-            ++end;
-        settleFont(std::vector<const FontLine *>(
-                       sorted.begin() + std::ptrdiff_t(i), sorted.begin() + std::ptrdiff_t(end)),
-            ink);
-        i = end;
-    }
+    FontsByPitch::forEachFont(
+        lines, [&](const std::vector<const FontLine *> &font) { settleFont(font, ink); });
 }
 
 } // namespace GlyphTwins

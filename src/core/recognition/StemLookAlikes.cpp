@@ -6,13 +6,12 @@
 #include <map>
 #include <optional>
 
+#include "recognition/FontsByPitch.h"
 #include "recognition/GlyphShapes.h"
 
 namespace StemLookAlikes {
 namespace {
 
-// Lines whose pitches differ by at most this share are set in the same font.
-constexpr double kSamePitch = 0.05;
 // A font's stroke for a letter is learnt from at least this many certain glyphs.
 constexpr int kMinCertain = 2;
 
@@ -128,23 +127,7 @@ void settleFont(const std::vector<FontLine *> &font, const TextLineFinder::InkMa
 
 void settle(std::vector<FontLine> &lines, const TextLineFinder::InkMap &ink)
 {
-    // From the narrowest pitch up: a font takes every line within its share of the first one's pitch.
-    std::vector<FontLine *> sorted;
-    for (FontLine &line : lines) {
-        if (line.pitch > 0)
-            sorted.push_back(&line);
-    }
-    std::stable_sort(sorted.begin(), sorted.end(),
-        [](const FontLine *a, const FontLine *b) { return a->pitch < b->pitch; });
-    for (std::size_t i = 0; i < sorted.size();) {
-        std::size_t end = i + 1;
-        while (end < sorted.size() && sorted[end]->pitch <= (1 + kSamePitch) * sorted[i]->pitch)
-            ++end;
-        settleFont(
-            std::vector<FontLine *>(sorted.begin() + std::ptrdiff_t(i), sorted.begin() + std::ptrdiff_t(end)),
-            ink);
-        i = end;
-    }
+    FontsByPitch::forEachFont(lines, [&](const std::vector<FontLine *> &font) { settleFont(font, ink); });
 }
 
 } // namespace StemLookAlikes
