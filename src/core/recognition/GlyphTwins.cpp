@@ -29,8 +29,19 @@ struct Sample
 {
     int width = 0;
     int height = 0;
-    std::vector<float> values; // contrast to the line's background, 0...1, row by row
+    // Contrast to the line's background, 0...1, row by row, inside a border of one blank pixel so that
+    // a comparison shifted by a pixel reads no further than the border.
+    std::vector<float> values;
+    const float &at(int r, int c) const
+    {
+        return values[std::size_t(r + 1) * std::size_t(width + 2) + std::size_t(c + 1)];
+    }
+    float &at(int r, int c)
+    {
+        return values[std::size_t(r + 1) * std::size_t(width + 2) + std::size_t(c + 1)];
+    }
     float mass = 0; // the sum of values
+    float innerMass = 0; // the sum of values off its outermost rows and columns
 };
 
 struct Entry
@@ -74,7 +85,7 @@ Sample sampleOf(const LineReading::Glyph &glyph, const TextLineFinder::InkMap &i
     sample.height = up + down + 1;
     const int left = int(std::lround(glyph.box.center().x() - sample.width / 2.0));
     const int top = baseline - up;
-    sample.values.assign(std::size_t(sample.width) * std::size_t(sample.height), 0.f);
+    sample.values.assign(std::size_t(sample.width + 2) * std::size_t(sample.height + 2), 0.f);
     const QImage &gray = ink.gray();
     int strongest = 0;
     for (int r = 0; r < sample.height; ++r) {
@@ -88,16 +99,21 @@ Sample sampleOf(const LineReading::Glyph &glyph, const TextLineFinder::InkMap &i
                 continue;
             const int contrast = std::abs(int(row[x]) - background);
             strongest = std::max(strongest, contrast);
-            sample.values[std::size_t(r) * std::size_t(sample.width) + std::size_t(c)] = float(contrast);
+            sample.at(r, c) = float(contrast);
         }
     }
     if (strongest < kMinContrast) {
         sample.values.clear();
         return sample;
     }
-    for (float &value : sample.values) {
-        value /= float(strongest);
-        sample.mass += value;
+    for (int r = 0; r < sample.height; ++r) {
+        for (int c = 0; c < sample.width; ++c) {
+            float &value = sample.at(r, c);
+            value /= float(strongest);
+            sample.mass += value;
+            if (r > 0 && r + 1 < sample.height && c > 0 && c + 1 < sample.width)
+                sample.innerMass += value;
+        }
     }
     return sample;
 }
@@ -112,20 +128,22 @@ double difference(const Sample &a, const Sample &b, double limit)
     const double mass = (a.mass + b.mass) / 2;
     // A sum past the bound need not be finished: the two are farther apart than asked.
     const double bound = limit * mass;
+    // Shifted by a pixel, b shows at least its inner ink and at most all of it; the summed difference
+    // is at least what the two masses differ by, which settles most pairs of unlike glyphs at once.
+    const double leastSum = std::max(double(a.mass) - b.mass, double(b.innerMass) - a.mass);
+    if (leastSum > bound)
+        return kFar;
     double best = kFar;
-    for (int dy = -1; dy <= 1; ++dy) {
-        for (int dx = -1; dx <= 1; ++dx) {
+    // The unshifted comparison first: twins are mostly aligned, and a small best ends the others early.
+    constexpr int kShifts[3] = { 0, -1, 1 };
+    for (const int dy : kShifts) {
+        for (const int dx : kShifts) {
             double sum = 0;
             for (int r = 0; r < a.height && sum < best && sum <= bound; ++r) {
-                for (int c = 0; c < a.width; ++c) {
-                    const int br = r + dy;
-                    const int bc = c + dx;
-                    const float va = a.values[std::size_t(r) * std::size_t(a.width) + std::size_t(c)];
-                    const float vb = br >= 0 && br < b.height && bc >= 0 && bc < b.width
-                        ? b.values[std::size_t(br) * std::size_t(b.width) + std::size_t(bc)]
-                        : 0.f;
-                    sum += std::abs(va - vb);
-                }
+                const float *va = &a.at(r, 0);
+                const float *vb = &b.at(r + dy, dx);
+                for (int c = 0; c < a.width; ++c)
+                    sum += std::abs(va[c] - vb[c]);
             }
             best = std::min(best, sum);
         }
