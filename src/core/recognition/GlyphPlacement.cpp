@@ -158,6 +158,44 @@ void fitToCentres(Line &line, const std::vector<Placed> &placed, const std::vect
     }
 }
 
+// Pixels a box may stand past the one it lies in and still be taken as inside it.
+constexpr double kNestingSlack = 1.0;
+// Ink at most this many of the line's advances wide holds one glyph.
+constexpr double kOneGlyphWide = 1.2;
+
+// The recognizer now and then reports one glyph as the same symbol twice ("866" over the ink of "86"),
+// the box of one lying inside the other's. Glyphs read right never nest so, and two glyphs have ink of
+// their own: two neighbours of a word read alike, the box of one inside the other's, that the pairing
+// with the ink (`placed`) leaves sharing one piece of ink no wider than a glyph, are one glyph. The one
+// with the wider box stays. Returns whether a glyph went.
+bool mergeRepeatedSymbols(Line &line, const std::vector<Placed> &glyphs, const Placement &placed)
+{
+    std::vector<const Glyph *> repeated;
+    for (std::size_t i = 0; i + 1 < glyphs.size(); ++i) {
+        const Glyph &first = *glyphs[i].glyph;
+        const Glyph &second = *glyphs[i + 1].glyph;
+        if (glyphs[i].word != glyphs[i + 1].word || first.text != second.text)
+            continue;
+        const bool firstOuter = first.box.width() >= second.box.width();
+        const QRectF &outer = firstOuter ? first.box : second.box;
+        const QRectF &inner = firstOuter ? second.box : first.box;
+        if (inner.left() < outer.left() - kNestingSlack || inner.right() > outer.right() + kNestingSlack)
+            continue;
+        // Glyphs on inks of their own end and begin on either side of a blank column.
+        const bool shared = placed.rights[i] == placed.lefts[i + 1];
+        if (shared && placed.rights[i + 1] - placed.lefts[i] <= kOneGlyphWide * placed.pitch)
+            repeated.push_back(firstOuter ? &second : &first);
+    }
+    if (repeated.empty())
+        return false;
+    for (Word &word : line.words) {
+        std::erase_if(word.glyphs, [&](const Glyph &glyph) {
+            return std::find(repeated.begin(), repeated.end(), &glyph) != repeated.end();
+        });
+    }
+    return true;
+}
+
 } // namespace
 
 Placement placement(
@@ -223,10 +261,14 @@ void fitGlyphsToInk(Line &line, const TextLineFinder::InkProfile &ink)
 
 Layout placeOnInk(Line &line, const TextLineFinder::InkProfile &ink)
 {
-    const std::vector<Placed> glyphs = placedGlyphs(line);
+    std::vector<Placed> glyphs = placedGlyphs(line);
     if (glyphs.empty())
         return {};
-    const Placement placed = placement(glyphs, ink, line.box.height());
+    Placement placed = placement(glyphs, ink, line.box.height());
+    if (mergeRepeatedSymbols(line, glyphs, placed)) {
+        glyphs = placedGlyphs(line);
+        placed = placement(glyphs, ink, line.box.height());
+    }
     Layout layout;
     if (glyphs.size() >= 2) {
         layout.separators = separatorsOf(glyphs, placed, ink, kSpaceRatio);

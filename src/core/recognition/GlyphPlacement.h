@@ -40,8 +40,10 @@ double monospacedPitch(const Line &line, const TextLineFinder::InkProfile &ink);
 // ink, so a mask laid over it hides them entirely.
 void fitGlyphsToInk(Line &line, const TextLineFinder::InkProfile &ink);
 
-// The stage's entry: the line's glyphs placed on the ink once, what separates them judged from there
-// and their pitch as the recognizer's glyphs give them, then the glyphs fitted to their ink.
+// The stage's entry: the line's glyphs placed on the ink once, a glyph the recognizer read twice made
+// one again (two neighbours of a word read alike, the box of one inside the other's, left sharing ink
+// no wider than a glyph) and the rest placed anew, what separates them judged from there and their
+// pitch as the recognizer's glyphs give them, then the glyphs fitted to their ink.
 struct Layout
 {
     std::vector<QString> separators; // see LineReading::separators

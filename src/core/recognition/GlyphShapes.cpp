@@ -255,10 +255,16 @@ Stem stemOf(const LineReading::Glyph &glyph, const QRectF &lineBox, const TextLi
     const int topEnd = box->top() + zone - 1;
     const int footStart = box->bottom() - zone + 1;
     const int crownEnd = box->top() + std::max(1, int(std::lround(kCrown * box->height()))) - 1;
+    // Another column inked down most of the glyph, apart from the stroke, is an upright of its own.
+    bool otherStroke = false;
+    for (std::size_t i = 0; i < heights.size(); ++i) {
+        if ((i < first || i > last) && heights[i] >= kStemHeight * box->height())
+            otherStroke = true;
+    }
     return Stem { true, anyInk(ink, box->left(), stemLeft - 1, box->top(), topEnd),
         anyInk(ink, box->left(), stemLeft - 1, footStart, box->bottom()),
         anyInk(ink, stemRight + 1, box->right(), footStart, box->bottom()),
-        anyInk(ink, stemRight + 1, box->right(), box->top(), crownEnd) };
+        anyInk(ink, stemRight + 1, box->right(), box->top(), crownEnd), !otherStroke };
 }
 
 bool settleZeros(LineReading::Line &line, const TextLineFinder::InkMap &ink, bool fontMarksZeros)
@@ -323,7 +329,8 @@ void settleStems(LineReading::Line &line, const TextLineFinder::InkMap &ink, boo
     for (LineReading::Word &word : line.words) {
         for (LineReading::Glyph &glyph : word.glyphs) {
             const bool k = glyph.text == u"k" || glyph.text == u"K";
-            if (glyph.text != u"L" && glyph.text != u"1" && !(k && monospaced))
+            const bool u = glyph.text == u"U";
+            if (glyph.text != u"L" && glyph.text != u"1" && !u && !(k && monospaced))
                 continue;
             const Stem stem = stemOf(glyph, line.box, ink);
             if (!stem.known)
@@ -331,6 +338,12 @@ void settleStems(LineReading::Line &line, const TextLineFinder::InkMap &ink, boo
             if (k) {
                 // The arm of a capital K reaches the top of the glyph, a small k's only the x-height.
                 glyph.text = stem.crownRight ? QStringLiteral("K") : QStringLiteral("k");
+                continue;
+            }
+            // A U stands on two upright strokes, an l on one with its serif and its tail.
+            if (u) {
+                if (stem.alone && stem.topLeft && stem.footRight && !stem.footLeft && !stem.crownRight)
+                    glyph.text = QStringLiteral("l");
                 continue;
             }
             // A capital L has nothing left of its stroke; a one stands on a foot reaching both ways or

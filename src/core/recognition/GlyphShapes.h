@@ -34,6 +34,7 @@ struct Stem
     bool footLeft = false;
     bool footRight = false;
     bool crownRight = false; // ink right of the stroke along the very top
+    bool alone = false; // no other upright stroke stands beside it
 };
 
 // The stroke of a glyph and the ink beside it, from its own ink across the rows of the line; not known
@@ -42,9 +43,10 @@ Stem stemOf(const LineReading::Glyph &glyph, const QRectF &lineBox, const TextLi
 
 // Glyphs read as a capital L with ink left of their upright stroke at the top (the serif of an l), and
 // glyphs read as a one whose foot reaches only to the right of the stroke (the tail of an l), become
-// lowercase ls. On a monospaced line, whose letters are drawn large enough for their cell, a k or K takes
-// the case its arm shows: a capital's reaches the very top of the glyph, a small letter's only the
-// x-height.
+// lowercase ls. So do glyphs read as a capital U that stand on one upright stroke alone (a U has two)
+// with the serif and the tail of an l. On a monospaced line, whose letters are drawn large enough for
+// their cell, a k or K takes the case its arm shows: a capital's reaches the very top of the glyph, a
+// small letter's only the x-height.
 void settleStems(LineReading::Line &line, const TextLineFinder::InkMap &ink, bool monospaced = false);
 
 // Letters whose small and capital forms differ only in height (c, o, s, u, v, w, x, z) take the case whose

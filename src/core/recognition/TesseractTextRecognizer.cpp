@@ -6,9 +6,9 @@
 //  3. read it (TesseractLineReader::read, the only place that talks to the engine);
 //  4. read it again in another language where its script or confidence asks for it (LanguageRereading);
 //  5. repair its punctuation (LineReading::normalizePunctuation);
-//  6. place its glyphs on the ink, judging the spaces and lost marks between them from there
-//     (LineReading::placeOnInk), and make one glyph again of a glyph read as two symbols in one cell of
-//     a monospaced line (DoubledGlyphs::merge);
+//  6. place its glyphs on the ink, judging the spaces and lost marks between them from there and taking
+//     a symbol read twice over one glyph's ink once (LineReading::placeOnInk), and make one glyph again
+//     of a glyph read as two symbols in one cell of a monospaced line (DoubledGlyphs::merge);
 //  7. settle the shapes the recognizer confuses (GlyphShapes::settle), and once every line is read, a
 //     font's marked zeros learnt from one line on the others (GlyphShapes::settleInMarkingFont) and the
 //     strokes of its l, I and 1 learnt from the glyphs the page leaves no doubt about

@@ -227,6 +227,55 @@ TEST(PlaceOnInk, GivesTheSeparatorsAndPitchOfTheReadGlyphsThenFitsThem)
     }
 }
 
+// One glyph the recognizer may have reported twice: the ink of "8", a glyph and "1" at columns 0-6,
+// 9-15 and 18-23, the glyph's ink split by a blank column at 12 where `splitInk`, and two symbols read
+// over the middle glyph's place.
+struct RepeatCase
+{
+    const char *name;
+    const char *first; // the symbols and their boxes
+    std::pair<double, double> firstBox;
+    const char *second;
+    std::pair<double, double> secondBox;
+    bool splitInk;
+    const char *expected;
+};
+
+void PrintTo(const RepeatCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class RepeatedSymbols : public ::testing::TestWithParam<RepeatCase>
+{
+};
+
+TEST_P(RepeatedSymbols, AreOneGlyphWhereTheyNestOverOnePieceOfInk)
+{
+    const RepeatCase &c = GetParam();
+    Line line = proportional(
+        { { "8", { 0, 7 } }, { c.first, c.firstBox }, { c.second, c.secondBox }, { "1", { 18, 24 } } },
+        { 0, 0, 0, 0 });
+    InkProfile ink { 0, kLineHeight, std::vector<InkProfile::Column>(400) };
+    for (const auto &[from, to] : { std::pair { 0, 7 }, std::pair { 9, 16 }, std::pair { 18, 24 } }) {
+        for (int x = from; x < to; ++x)
+            ink.columns[std::size_t(x)] = InkProfile::Column { 2, kBaseline };
+    }
+    if (c.splitInk)
+        ink.columns[12] = InkProfile::Column {};
+    LineReading::placeOnInk(line, ink);
+    EXPECT_EQ(line.plainText(), QString::fromLatin1(c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(PlaceOnInk, RepeatedSymbols,
+    ::testing::Values(
+        RepeatCase { "narrowBoxInsideTheWideOne", "6", { 11, 13 }, "6", { 9, 16 }, false, "861" },
+        RepeatCase { "wideBoxFirst", "6", { 9, 16 }, "6", { 10, 15 }, false, "861" },
+        RepeatCase { "boxesSideBySide", "6", { 9, 12 }, "6", { 13, 16 }, false, "8661" },
+        RepeatCase { "differentSymbols", "6", { 11, 13 }, "5", { 9, 16 }, false, "8651" },
+        RepeatCase { "inkWithABlankColumnInside", "1", { 13, 16 }, "1", { 9, 16 }, true, "8111" }),
+    [](const auto &info) { return std::string(info.param.name); });
+
 TEST(ProportionalSeparators, AFullStopTheRecognizerLostInsideAWordIsRestored)
 {
     Line line = proportional(

@@ -26,14 +26,14 @@ const std::map<QString, Floor> &floors()
     static const std::map<QString, Floor> table = {
         // scene                      read  masked  confirmed masked
         { "chat-en-2x", { 14, 11, 11 } },
-        { "chat-ja-ko", { 6, 4, 4 } },
+        { "chat-ja-ko", { 7, 4, 4 } },
         { "chat-zh", { 14, 10, 10 } },
         { "desktop-admin-4k", { 66, 61, 54 } },
         { "desktop-ide-1080p", { 25, 23, 23 } },
         { "editor-dark-env", { 14, 18, 18 } },
         { "editor-light-config-2x", { 12, 12, 12 } },
         { "editor-solarized-script", { 7, 9, 9 } },
-        { "editor-split-wrapped", { 13, 8, 8 } },
+        { "editor-split-wrapped", { 14, 8, 8 } },
         { "form-customer", { 9, 6, 6 } },
         { "form-zh-2x", { 8, 6, 6 } },
         { "notes-qr", { 7, 6, 6 } },
