@@ -34,6 +34,9 @@ constexpr double kMaxLetterWidth = 1.7;
 // box reaches a margin past its ink, and rounding may shave a column off).
 constexpr int kStrokeOverhang = 2;
 
+// A dot stands apart above its stroke and takes at most this share of the glyph's height.
+constexpr double kMaxDot = 0.3;
+
 // Rows an at sign reaches below the baseline, at least.
 constexpr int kAtSignDescent = 2;
 // Rows the small p and y reach below the baseline, at least (a round letter overshoots it by one).
@@ -187,6 +190,41 @@ std::optional<QRect> inkBox(
     return QRect(QPoint(x0, y0), QPoint(x1, y1));
 }
 
+// The box of the ink a glyph's own columns hold, for a glyph whose ink runs on into a neighbour's: the
+// columns of its box that no neighbour's box reaches over, less `margin` on either side; nothing when
+// they hold no ink or leave a column blank inside it.
+std::optional<QRect> ownColumnsBox(const LineReading::Glyph &glyph, const LineReading::Glyph *before,
+    const LineReading::Glyph *after, const QRectF &lineBox, const TextLineFinder::InkMap &ink, int margin)
+{
+    double from = glyph.box.left();
+    double to = glyph.box.right();
+    if (before)
+        from = std::max(from, before->box.right());
+    if (after)
+        to = std::min(to, after->box.left());
+    const int left = std::max(0, int(std::ceil(from)) + margin);
+    const int right = std::min(ink.width(), int(std::ceil(to)) - margin);
+    const int top = std::max(0, int(std::floor(lineBox.top())));
+    const int bottom = std::min(ink.height(), int(std::ceil(lineBox.bottom())));
+    int x0 = right, x1 = -1, y0 = bottom, y1 = -1;
+    for (int y = top; y < bottom; ++y) {
+        for (int x = left; x < right; ++x) {
+            if (!ink.isInk(x, y))
+                continue;
+            x0 = std::min(x0, x);
+            x1 = std::max(x1, x);
+            y0 = std::min(y0, y);
+            y1 = std::max(y1, y);
+        }
+    }
+    if (x1 < 0)
+        return std::nullopt;
+    const QRect own(QPoint(x0, y0), QPoint(x1, y1));
+    if (hasBlankColumn(own, ink))
+        return std::nullopt;
+    return own;
+}
+
 bool anyInk(const TextLineFinder::InkMap &ink, int fromX, int toX, int fromY, int toY)
 {
     for (int y = fromY; y <= toY; ++y) {
@@ -227,6 +265,12 @@ Shape shapeOf(const LineReading::Glyph &glyph, const QRectF &lineBox, const Text
 
 } // namespace
 
+std::optional<QRect> inkBoxOf(
+    const LineReading::Glyph &glyph, const QRectF &lineBox, const TextLineFinder::InkMap &ink)
+{
+    return inkBox(glyph, lineBox, ink);
+}
+
 Stem stemOf(const LineReading::Glyph &glyph, const QRectF &lineBox, const TextLineFinder::InkMap &ink)
 {
     const auto box = inkBox(glyph, lineBox, ink);
@@ -264,7 +308,7 @@ Stem stemOf(const LineReading::Glyph &glyph, const QRectF &lineBox, const TextLi
     return Stem { true, anyInk(ink, box->left(), stemLeft - 1, box->top(), topEnd),
         anyInk(ink, box->left(), stemLeft - 1, footStart, box->bottom()),
         anyInk(ink, stemRight + 1, box->right(), footStart, box->bottom()),
-        anyInk(ink, stemRight + 1, box->right(), box->top(), crownEnd), !otherStroke };
+        anyInk(ink, stemRight + 1, box->right(), box->top(), crownEnd), !otherStroke, box->top() };
 }
 
 bool settleZeros(LineReading::Line &line, const TextLineFinder::InkMap &ink, bool fontMarksZeros)
@@ -354,6 +398,38 @@ void settleStems(LineReading::Line &line, const TextLineFinder::InkMap &ink, boo
     }
 }
 
+void settleDots(LineReading::Line &line, const TextLineFinder::InkMap &ink)
+{
+    int base = -1;
+    for (LineReading::Word &word : line.words) {
+        for (LineReading::Glyph &glyph : word.glyphs) {
+            if (glyph.text != u"]")
+                continue;
+            const auto box = inkBox(glyph, line.box, ink);
+            if (!box || box->height() < kMinHeight)
+                continue;
+            const auto inkedRow = [&](int y) { return anyInk(ink, box->left(), box->right(), y, y); };
+            // A dot on top, blank rows, and one stroke from there to the foot.
+            int y = box->top();
+            while (y <= box->bottom() && inkedRow(y))
+                ++y;
+            const int dotRows = y - box->top();
+            if (y > box->bottom() || dotRows > kMaxDot * box->height())
+                continue;
+            while (y <= box->bottom() && !inkedRow(y))
+                ++y;
+            while (y <= box->bottom() && inkedRow(y))
+                ++y;
+            if (y <= box->bottom())
+                continue;
+            if (base < 0)
+                base = baseline(line.box, ink);
+            if (box->bottom() >= base + kDescent)
+                glyph.text = QStringLiteral("j");
+        }
+    }
+}
+
 void settleCase(LineReading::Line &line, const TextLineFinder::InkMap &ink)
 {
     // Letters that tell the heights apart whatever the recognizer confuses: lowercase letters standing
@@ -374,27 +450,42 @@ void settleCase(LineReading::Line &line, const TextLineFinder::InkMap &ink)
         qsizetype letter;
     };
     std::vector<Candidate> candidates;
+    std::vector<LineReading::Glyph *> glyphs;
     for (LineReading::Word &word : line.words) {
-        for (LineReading::Glyph &glyph : word.glyphs) {
-            if (glyph.text.size() != 1)
-                continue;
-            const QChar c = glyph.text[0];
-            const bool isShort = shortLetters.contains(c);
-            const bool isCapital = capitals.contains(c);
-            const qsizetype letter = std::max(lower.indexOf(c), upper.indexOf(c));
-            if (!isShort && !isCapital && letter < 0)
-                continue;
-            const auto box = inkBox(glyph, line.box, ink);
-            if (!box)
-                continue;
-            if (isShort) {
-                xTops.push_back(box->top());
-                widths.push_back(box->width());
-            } else if (isCapital) {
-                capTops.push_back(box->top());
-            } else if (!hasBlankColumn(*box, ink)) {
-                candidates.push_back(Candidate { &glyph, *box, letter });
-            }
+        for (LineReading::Glyph &glyph : word.glyphs)
+            glyphs.push_back(&glyph);
+    }
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        LineReading::Glyph &glyph = *glyphs[i];
+        if (glyph.text.size() != 1)
+            continue;
+        const QChar c = glyph.text[0];
+        const bool isShort = shortLetters.contains(c);
+        const bool isCapital = capitals.contains(c);
+        const qsizetype letter = std::max(lower.indexOf(c), upper.indexOf(c));
+        if (!isShort && !isCapital && letter < 0)
+            continue;
+        auto box = inkBox(glyph, line.box, ink);
+        // A twin whose ink touches a neighbour's shows its height in the columns it holds alone, where a
+        // neighbour's stroke reaching a column into them does not change it: a capital whose tall
+        // strokes stand at its sides (V, W) and a box that misses a column of them are left as read.
+        if (!box && letter >= 0) {
+            const LineReading::Glyph *before = i > 0 ? glyphs[i - 1] : nullptr;
+            const LineReading::Glyph *after = i + 1 < glyphs.size() ? glyphs[i + 1] : nullptr;
+            const auto all = ownColumnsBox(glyph, before, after, line.box, ink, 0);
+            const auto inner = ownColumnsBox(glyph, before, after, line.box, ink, 1);
+            if (all && inner && all->top() == inner->top() && all->bottom() == inner->bottom())
+                box = all;
+        }
+        if (!box)
+            continue;
+        if (isShort) {
+            xTops.push_back(box->top());
+            widths.push_back(box->width());
+        } else if (isCapital) {
+            capTops.push_back(box->top());
+        } else if (!hasBlankColumn(*box, ink)) {
+            candidates.push_back(Candidate { &glyph, *box, letter });
         }
     }
     // A line with one such small letter: a twin read small whose top stands on the same row confirms
@@ -442,6 +533,7 @@ bool settle(LineReading::Line &line, const TextLineFinder::InkMap &ink, bool mon
 {
     const bool marksZeros = settleZeros(line, ink);
     settleStems(line, ink, monospaced);
+    settleDots(line, ink);
     settleCase(line, ink);
     return marksZeros;
 }

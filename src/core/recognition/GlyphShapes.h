@@ -1,5 +1,9 @@
 #pragma once
 
+#include <optional>
+
+#include <QRect>
+
 #include "recognition/InkMap.h"
 #include "recognition/LineReading.h"
 
@@ -9,8 +13,8 @@
 namespace GlyphShapes {
 
 // The stage's entry, once the glyphs lie on their ink: zeros, Os and at signs, then ls (and ks on a
-// monospaced line), then the case of letters by their height. Returns whether a zero or an O of the
-// line shows the font's mark (see settleZeros).
+// monospaced line), then js read as brackets, then the case of letters by their height. Returns whether
+// a zero or an O of the line shows the font's mark (see settleZeros).
 bool settle(LineReading::Line &line, const TextLineFinder::InkMap &ink, bool monospaced);
 
 // Settles again a line set in a font that another line has shown to mark its zeros: zeros and at signs
@@ -35,7 +39,14 @@ struct Stem
     bool footRight = false;
     bool crownRight = false; // ink right of the stroke along the very top
     bool alone = false; // no other upright stroke stands beside it
+    int top = 0; // image row of the glyph's highest ink
 };
+
+// The box of a glyph's own ink in image pixels, across the rows of the line; nothing when it holds no
+// ink, or when its ink runs on into a neighbour's and its own strokes cannot be told from the
+// neighbour's. Glyph boxes must already lie on their ink (LineReading::placeOnInk).
+std::optional<QRect> inkBoxOf(
+    const LineReading::Glyph &glyph, const QRectF &lineBox, const TextLineFinder::InkMap &ink);
 
 // The stroke of a glyph and the ink beside it, from its own ink across the rows of the line; not known
 // when the glyph has too little ink, no upright stroke, or strokes that cannot be told from a neighbour's.
@@ -49,12 +60,19 @@ Stem stemOf(const LineReading::Glyph &glyph, const QRectF &lineBox, const TextLi
 // small letter's only the x-height.
 void settleStems(LineReading::Line &line, const TextLineFinder::InkMap &ink, bool monospaced = false);
 
+// Glyphs read as a closing bracket whose ink is a dot over one stroke that hangs below the baseline
+// become small js: a bracket is one unbroken stroke, the dot standing apart is the j's (the recognizer
+// takes a j's hook and the serif at its top for a bracket's two arms).
+void settleDots(LineReading::Line &line, const TextLineFinder::InkMap &ink);
+
 // Letters whose small and capital forms differ only in height (c, o, s, u, v, w, x, z) take the case whose
 // height their ink clearly reaches, measured against the x-height and the cap height that letters of
 // the line without such a twin show (at least two of each; a single small letter counts when a twin read
 // small stands on the same row). The p and the y take it too where their foot agrees: the small letter
 // hangs at least two rows below the baseline, the capital stands on it. Ink wider than a letter, or with
-// a blank column inside, holds more than the one letter and is left as read.
+// a blank column inside, holds more than the one letter and is left as read. A twin whose ink touches a
+// neighbour's is measured in the columns of its box that no neighbour's box reaches over, less one on
+// either side.
 void settleCase(LineReading::Line &line, const TextLineFinder::InkMap &ink);
 
 } // namespace GlyphShapes

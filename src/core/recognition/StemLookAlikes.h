@@ -25,7 +25,11 @@ struct FontLine
 // the narrowest pitch up, each font takes the lines whose pitch lies within 5 % of its first one's. For
 // each of l, I and 1 the stroke that most of its certain glyphs show (at least two glyphs, more than
 // half of them) is the font's; when the strokes learnt differ, a glyph read as one of them, and not
-// certain, whose stroke is another's font stroke and not its own becomes that other.
+// certain, whose stroke is another's font stroke and not its own becomes that other. Where two of them
+// show the same ink beside the stroke (the small l and the one of some fonts both have a flag at the top
+// and a foot both ways), the stroke is told by that ink and whether it rises above the flat capitals of
+// its line, as the small l's ascender does in many fonts; glyphs on lines without two such capitals are
+// then left as read.
 void settle(std::vector<FontLine> &lines, const TextLineFinder::InkMap &ink);
 
 } // namespace StemLookAlikes

@@ -26,7 +26,11 @@ constexpr int kDescender = kBaseline + 3; // last row of a small letter hanging 
 // cup from the x-height whose right arm hangs below the baseline, 'Y' two arms from the top on a stem
 // standing on the baseline, 'p' and 'P' a stem with a bowl, from the x-height hanging below the baseline
 // and from the top standing on it, 'g' a ring from the x-height with a tail below the baseline, 'f' a
-// stem from the top with a hook. `reading` is what the recognizer reported for each cell.
+// stem from the top with a hook, 'W' two stems from the top and one from the x-height on a foot that runs
+// on into the next cell, 'j' a dot above a stroke from the x-height with a serif left at its top and a
+// hook left at its foot below the baseline, 'i' the same standing on the baseline, ']' a stroke from the
+// top to below the baseline with arms left at both ends. `reading` is what the recognizer reported for
+// each cell.
 struct Page
 {
     QImage image;
@@ -73,6 +77,21 @@ Page page(const QString &shapes, const QString &reading)
             painter.drawRect(glyph.left(), kXTop, 2, kBaseline - kXTop + 1);
             painter.drawRect(glyph.right() - 1, kXTop, 2, kBaseline - kXTop + 1);
             painter.drawRect(glyph.left(), kBaseline - 1, glyph.width() + 8, 2);
+        } else if (shapes[i] == u'W') {
+            painter.drawRect(glyph.left(), kTop, 2, kBaseline - kTop + 1);
+            painter.drawRect(glyph.right() - 1, kTop, 2, kBaseline - kTop + 1);
+            painter.drawRect(glyph.center().x(), kXTop, 2, kBaseline - kXTop + 1);
+            painter.drawRect(glyph.left(), kBaseline - 1, glyph.width() + 8, 2);
+        } else if (shapes[i] == u'j' || shapes[i] == u'i') {
+            const int foot = shapes[i] == u'j' ? kDescender : kBaseline;
+            painter.drawRect(stem, kXTop - 4, 2, 2);
+            painter.drawRect(stem, kXTop, 2, foot - kXTop + 1);
+            painter.drawRect(stem - 3, kXTop, 3, 2);
+            painter.drawRect(stem - 3, foot - 1, 3, 2);
+        } else if (shapes[i] == u']') {
+            painter.drawRect(stem, kTop, 2, kDescender - kTop + 1);
+            painter.drawRect(stem - 3, kTop, 3, 2);
+            painter.drawRect(stem - 3, kDescender - 1, 3, 2);
         } else if (shapes[i] == u'f') {
             painter.drawRect(glyph.left(), kTop, 2, kBaseline - kTop + 1);
             painter.drawRect(glyph.left(), kTop, 5, 2);
@@ -171,6 +190,7 @@ struct StemCase
     bool monospaced = false;
     int wideBox = -1; // a glyph whose box the recognizer stretched over the next glyph's edge
     int shiftedBox = -1; // a glyph whose box the recognizer put over two glyphs
+    int narrowBox = -1; // a glyph whose box misses the outer column of its ink on either side
 };
 
 void PrintTo(const StemCase &c, std::ostream *os)
@@ -207,6 +227,24 @@ INSTANTIATE_TEST_SUITE_P(GlyphShapes, Stems,
         StemCase { "kLeftAsReadOnAProportionalLine", u"HkH", u"HKH", u"HKH" }),
     [](const auto &info) { return std::string(info.param.name); });
 
+class Dots : public ::testing::TestWithParam<StemCase>
+{
+};
+
+TEST_P(Dots, TellAJFromABracket)
+{
+    const StemCase &c = GetParam();
+    Page p = page(QString::fromUtf16(c.shapes), QString::fromUtf16(c.reading));
+    GlyphShapes::settleDots(p.line, TextLineFinder::InkMap(p.image));
+    EXPECT_EQ(p.line.plainText(), QString::fromUtf16(c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(GlyphShapes, Dots,
+    ::testing::Values(StemCase { "dottedStrokeBelowTheBaselineReadAsBracket", u"HjnH", u"H]nH", u"HjnH" },
+        StemCase { "bracketStays", u"H]nH", u"H]nH", u"H]nH" },
+        StemCase { "dottedStrokeOnTheBaselineStays", u"HinH", u"H]nH", u"H]nH" }),
+    [](const auto &info) { return std::string(info.param.name); });
+
 class Case : public ::testing::TestWithParam<StemCase>
 {
 };
@@ -219,6 +257,8 @@ TEST_P(Case, IsSettledByTheHeightOfTheInk)
         p.line.words.front().glyphs[std::size_t(c.wideBox)].box.adjust(0, 0, 6, 0);
     if (c.shiftedBox >= 0)
         p.line.words.front().glyphs[std::size_t(c.shiftedBox)].box.translate(kCell / 2 + 2, 0);
+    if (c.narrowBox >= 0)
+        p.line.words.front().glyphs[std::size_t(c.narrowBox)].box.adjust(3, 0, -3, 0);
     GlyphShapes::settleCase(p.line, TextLineFinder::InkMap(p.image));
     EXPECT_EQ(p.line.plainText(), QString::fromUtf16(c.expected));
 }
@@ -238,7 +278,10 @@ INSTANTIATE_TEST_SUITE_P(GlyphShapes, Case,
         StemCase { "bothCasesOfPReadTheOtherWay", u"HHnnpP", u"HHnnPp", u"HHnnpP" },
         StemCase { "boxOverTheNextGlyphsEdge", u"HHnnvH", u"HHnnVH", u"HHnnvH", false, 4 },
         StemCase { "boxOverTwoGlyphs", u"HHnnVv", u"HHnnVv", u"HHnnVv", false, -1, 4 },
-        StemCase { "strokeRunningOnIntoTheNextGlyph", u"HHnn~f", u"HHnnvf", u"HHnnvf", false, 4 }),
+        StemCase { "strokeRunningOnIntoTheNextGlyph", u"HHnn~f", u"HHnnvf", u"HHnnvf", false, 4 },
+        StemCase { "smallLetterTouchingTheNextReadAsCapital", u"HHnn~H", u"HHnnVH", u"HHnnvH" },
+        StemCase { "capitalTouchingTheNextWithItsTallStrokesOutsideItsBox", u"HHnnWH", u"HHnnWH", u"HHnnWH",
+            false, -1, -1, 4 }),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

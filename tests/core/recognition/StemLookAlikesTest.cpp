@@ -17,7 +17,8 @@ constexpr int kCell = 16;
 
 // A monospaced line drawn from `shapes`, one cell per character (a space leaves its cell blank): 'l' a
 // stroke with a serif left at its top and a tail right at its foot, '1' a stroke with a flag left below
-// its top and a foot both ways, 'I' a stroke with bars both ways at top and foot, anything else a ring.
+// its top and a foot both ways, 'I' a stroke with bars both ways at top and foot, 'L' a small l drawn as
+// the one is but rising two rows above the capitals, anything else a ring.
 // `reading` is what the recognizer reported for each cell.
 struct Page
 {
@@ -44,7 +45,11 @@ Page page(const QString &shapes, const QString &reading)
         const QRect glyph(20 + int(i) * kCell + 3, kTop, 10, kBottom - kTop + 1);
         const int stem = glyph.left() + 4;
         const QChar shape = shapes[i];
-        if (shape == u'l' || shape == u'1' || shape == u'I') {
+        if (shape == u'L') {
+            painter.drawRect(stem, glyph.top() - 2, 2, glyph.height() + 2);
+            painter.drawRect(glyph.left(), glyph.top() + 1, 4, 2);
+            painter.drawRect(glyph.left(), glyph.bottom() - 1, glyph.width(), 2);
+        } else if (shape == u'l' || shape == u'1' || shape == u'I') {
             painter.drawRect(stem, glyph.top(), 2, glyph.height());
             if (shape == u'l') {
                 painter.drawRect(glyph.left(), glyph.top(), 4, 2);
@@ -114,6 +119,10 @@ INSTANTIATE_TEST_SUITE_P(StemLookAlikes, Stems,
         StemCase {
             "tooFewCertainGlyphsTeachNothing", u"818 HIH nln H1n", u"818 HIH nln Hln", u"818HIHnlnHln" },
         StemCase { "aFontWhoseLAndOneShareAStrokeIsLeftAsRead", u"818 818 HIH HIH n1n n1n H1n",
-            u"818 818 HIH HIH nln nln Hln", u"818818HIHHIHnlnnlnHln" }));
+            u"818 818 HIH HIH nln nln Hln", u"818818HIHHIHnlnnlnHln" },
+        StemCase { "aSmallLReadAsAOneWhereOnlyItsHeightTellsThemApart", u"818 818 HIH HIH nLn nLn HL8",
+            u"818 818 HIH HIH nln nln H18", u"818818HIHHIHnlnnlnHl8" },
+        StemCase { "aOneReadAsASmallLWhereOnlyItsHeightTellsThemApart", u"818 818 HIH HIH nLn nLn H18",
+            u"818 818 HIH HIH nln nln Hl8", u"818818HIHHIHnlnnlnH18" }));
 
 } // namespace
