@@ -17,7 +17,10 @@ using ReadAs = std::function<std::vector<LineReading::Line>(const char *language
 
 // The stage's entry: reads the line again in each language that fits it, in order. A reading in another
 // language replaces the line only when it is a single line that holds that language's script and is
-// clearly more confident; the line keeps its box.
+// clearly more confident; the line keeps its box. Where one did, a run of words (none of them Latin) it
+// is unsure of takes the words another language's reading is sure of over the same ink, all of them of
+// that language's own script (a Korean or a Chinese name in a Japanese line); a reading unsure of
+// ideographs is read in Traditional Chinese too for this.
 void reread(LineReading::Line &line, const ReadAs &readAs);
 
 } // namespace LanguageRereading

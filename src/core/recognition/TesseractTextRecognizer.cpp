@@ -4,7 +4,8 @@
 //  1. find the text lines from the ink (TextLineFinder::findRegions), leaving out blocks of solid ink;
 //  2. prepare each line's image (LineImage::prepare);
 //  3. read it (TesseractLineReader::read, the only place that talks to the engine);
-//  4. read it again in another language where its script or confidence asks for it (LanguageRereading);
+//  4. read it again in another language where its script or confidence asks for it, taking the words of
+//     another language over a run the reading taken is unsure of (LanguageRereading);
 //  5. repair its punctuation (LineReading::normalizePunctuation);
 //  6. place its glyphs on the ink, judging the spaces and lost marks between them from there and taking
 //     a symbol read twice over one glyph's ink once (LineReading::placeOnInk), and make one glyph again

@@ -143,4 +143,106 @@ TEST(LanguageRereading, IgnoresAReadingThatFindsSeveralLines)
     EXPECT_EQ(line.plainText(), QStringLiteral("今天开会"));
 }
 
+// A word read in some language, with its confidence and where its ink lies.
+struct PlacedWord
+{
+    QString text;
+    double confidence;
+    double left;
+    double right;
+};
+
+// A line of the given words, the glyphs of each sharing its width.
+Line placedLine(const std::vector<PlacedWord> &words)
+{
+    Line line { QRectF(0, 0, 200, 24), {} };
+    for (const PlacedWord &placed : words) {
+        Word word { {}, placed.confidence };
+        const double width = (placed.right - placed.left) / double(placed.text.size());
+        for (qsizetype i = 0; i < placed.text.size(); ++i)
+            word.glyphs.push_back(
+                Glyph { QString(placed.text[i]), QRectF(placed.left + double(i) * width, 0, width, 24), {} });
+        line.words.push_back(word);
+    }
+    return line;
+}
+
+// A Latin line read with very little confidence, read again in Korean and then, clearly more confident,
+// in Japanese: "佐藤" with a name of three ideographs the Japanese reading is unsure of (x 30 to 65),
+// "さん ありがとう" after it.
+struct MixedCase
+{
+    const char *name;
+    std::vector<PlacedWord> korean; // after two unsure hangul (x 0 to 20)
+    std::vector<PlacedWord> traditional; // none: nothing read in Traditional Chinese
+    QString expected;
+};
+
+void PrintTo(const MixedCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class MixedScripts : public ::testing::TestWithParam<MixedCase>
+{
+};
+
+TEST_P(MixedScripts, UnsureWordsTakeTheWordsAnotherLanguageIsSureOfOverTheSameInk)
+{
+    const MixedCase &c = GetParam();
+    Line line = lineOf(QStringLiteral("EB RRKEA"), 20);
+    std::vector<PlacedWord> korean { { QStringLiteral("소프"), 10, 0, 20 } };
+    korean.insert(korean.end(), c.korean.begin(), c.korean.end());
+    Reader reader;
+    reader.answers = { { "kor", placedLine(korean) },
+        { "jpn",
+            placedLine({ { QStringLiteral("佐藤"), 95, 0, 20 }, { QStringLiteral("如"), 0, 30, 40 },
+                { QStringLiteral("品"), 30, 40, 55 }, { QStringLiteral("全"), 0, 55, 65 },
+                { QStringLiteral("さん"), 93, 70, 85 }, { QStringLiteral("ありがとう"), 93, 90, 150 } }) } };
+    if (!c.traditional.empty())
+        reader.answers.emplace_back("chi_tra", placedLine(c.traditional));
+    LanguageRereading::reread(line, reader.readAs());
+    EXPECT_EQ(line.plainText(), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(LanguageRereading, MixedScripts,
+    ::testing::Values(MixedCase { "sureHangul",
+                          { { QStringLiteral("김"), 89, 29, 40 }, { QStringLiteral("민"), 93, 43, 50 },
+                              { QStringLiteral("준"), 92, 55, 63 }, { QStringLiteral("근"), 57, 70, 75 } },
+                          {}, QStringLiteral("佐藤 김 민 준 さん ありがとう") },
+        // Ideographs a Japanese reading is unsure of may be Traditional Chinese; a word whose box reaches
+        // far past the run does not lie over it.
+        MixedCase { "sureTraditionalChinese", { { QStringLiteral("근"), 57, 70, 75 } },
+            { { QStringLiteral("佐藤"), 90, 0, 20 }, { QStringLiteral("陳"), 92, 0, 110 },
+                { QStringLiteral("怡"), 92, 30, 47 }, { QStringLiteral("君"), 91, 48, 64 } },
+            QStringLiteral("佐藤 怡 君 さん ありがとう") },
+        MixedCase { "oneWordOverTheRunUnsure",
+            { { QStringLiteral("김"), 89, 29, 40 }, { QStringLiteral("민"), 60, 43, 50 },
+                { QStringLiteral("준"), 92, 55, 63 } },
+            {}, QStringLiteral("佐藤 如 品 全 さん ありがとう") },
+        MixedCase { "sureWordNotOfItsLanguagesScript",
+            { { QStringLiteral("김"), 89, 29, 40 }, { QStringLiteral("5"), 93, 43, 50 },
+                { QStringLiteral("준"), 92, 55, 63 } },
+            {}, QStringLiteral("佐藤 如 品 全 さん ありがとう") },
+        MixedCase { "sureWordsCoverTooLittleOfTheRun", { { QStringLiteral("김"), 95, 29, 40 } }, {},
+            QStringLiteral("佐藤 如 品 全 さん ありがとう") }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(LanguageRereading, ReadsTraditionalChineseOnlyForIdeographsTheChosenReadingIsUnsureOf)
+{
+    Line sure = lineOf(QStringLiteral("EB RRKEA"), 20);
+    Reader reader;
+    reader.answers = { { "jpn", lineOf(QStringLiteral("佐藤 さん"), 90) } };
+    LanguageRereading::reread(sure, reader.readAs());
+    EXPECT_EQ(reader.asked, (std::vector<std::string> { "kor", "jpn" }));
+
+    Line unsure = lineOf(QStringLiteral("EB RRKEA"), 20);
+    reader.asked.clear();
+    reader.answers = { { "jpn",
+        placedLine({ { QStringLiteral("佐藤"), 95, 0, 20 }, { QStringLiteral("司"), 10, 30, 40 },
+            { QStringLiteral("さん"), 95, 40, 60 } }) } };
+    LanguageRereading::reread(unsure, reader.readAs());
+    EXPECT_EQ(reader.asked, (std::vector<std::string> { "kor", "jpn", "chi_tra" }));
+}
+
 } // namespace

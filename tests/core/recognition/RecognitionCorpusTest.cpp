@@ -26,7 +26,7 @@ const std::map<QString, Floor> &floors()
     static const std::map<QString, Floor> table = {
         // scene                      read  masked  confirmed masked
         { "chat-en-2x", { 14, 11, 11 } },
-        { "chat-ja-ko", { 7, 4, 4 } },
+        { "chat-ja-ko", { 9, 4, 4 } },
         { "chat-zh", { 14, 10, 10 } },
         { "desktop-admin-4k", { 66, 61, 54 } },
         { "desktop-ide-1080p", { 25, 23, 23 } },
