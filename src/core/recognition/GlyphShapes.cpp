@@ -37,6 +37,16 @@ constexpr int kStrokeOverhang = 2;
 // A dot stands apart above its stroke and takes at most this share of the glyph's height.
 constexpr double kMaxDot = 0.3;
 
+// Letters that tell the heights apart whatever the recognizer confuses: lowercase letters standing on
+// the baseline or hanging below it from the x-height, capitals up to the cap height.
+const QString kShortLetters = QStringLiteral("aegmnr");
+const QString kCapitals = QStringLiteral("ABDEFGHKLMNRT");
+
+// A five's flat top runs from its corner over at least this share of its width, and its upright stroke
+// down from the corner over at least this share of its height.
+constexpr double kMinCornerBar = 0.6;
+constexpr double kMinCornerStroke = 0.3;
+
 // Rows an at sign reaches below the baseline, at least.
 constexpr int kAtSignDescent = 2;
 // Rows the small p and y reach below the baseline, at least (a round letter overshoots it by one).
@@ -430,12 +440,59 @@ void settleDots(LineReading::Line &line, const TextLineFinder::InkMap &ink)
     }
 }
 
+void settleCorners(LineReading::Line &line, const TextLineFinder::InkMap &ink)
+{
+    // The small s of some fonts has the five's corner too, at the x-height: the glyph must stand at the
+    // height of the line's capitals, clearly above its small letters.
+    std::vector<int> xTops;
+    std::vector<int> capTops;
+    std::vector<std::pair<LineReading::Glyph *, QRect>> candidates;
+    for (LineReading::Word &word : line.words) {
+        for (LineReading::Glyph &glyph : word.glyphs) {
+            if (glyph.text.size() != 1)
+                continue;
+            const QChar c = glyph.text[0];
+            const bool isShort = kShortLetters.contains(c);
+            const bool isCapital = kCapitals.contains(c);
+            if (!isShort && !isCapital && c != u'S')
+                continue;
+            const auto box = inkBox(glyph, line.box, ink);
+            if (!box)
+                continue;
+            if (isShort)
+                xTops.push_back(box->top());
+            else if (isCapital)
+                capTops.push_back(box->top());
+            else if (box->width() >= kMinWidth && box->height() >= kMinHeight)
+                candidates.emplace_back(&glyph, *box);
+        }
+    }
+    if (int(xTops.size()) < kMinReferences || int(capTops.size()) < kMinReferences || candidates.empty())
+        return;
+    const int capTop = median(capTops);
+    const int gap = median(xTops) - capTop;
+    if (gap < kMinHeightGap)
+        return;
+    for (const auto &[glyph, box] : candidates) {
+        if (std::abs(box.top() - capTop) * 3 > gap)
+            continue;
+        // The top row inked from the corner over most of the width, and the left column from the
+        // corner down to the bowl.
+        int bar = 0;
+        while (box.left() + bar <= box.right() && ink.isInk(box.left() + bar, box.top()))
+            ++bar;
+        int stroke = 0;
+        while (box.top() + stroke <= box.bottom() && ink.isInk(box.left(), box.top() + stroke))
+            ++stroke;
+        if (bar >= kMinCornerBar * box.width() && stroke >= kMinCornerStroke * box.height())
+            glyph->text = QStringLiteral("5");
+    }
+}
+
 void settleCase(LineReading::Line &line, const TextLineFinder::InkMap &ink)
 {
-    // Letters that tell the heights apart whatever the recognizer confuses: lowercase letters standing
-    // on the baseline or hanging below it from the x-height, capitals up to the cap height.
-    static const QString shortLetters = QStringLiteral("aegmnr");
-    static const QString capitals = QStringLiteral("ABDEFGHKLMNRT");
+    const QString &shortLetters = kShortLetters;
+    const QString &capitals = kCapitals;
     // Twins told apart by height alone, then twins whose small form also hangs below the baseline.
     static const QString lower = QStringLiteral("cosuvwxzpy");
     static const QString upper = QStringLiteral("COSUVWXZPY");
@@ -535,6 +592,7 @@ bool settle(LineReading::Line &line, const TextLineFinder::InkMap &ink, bool mon
     settleStems(line, ink, monospaced);
     settleDots(line, ink);
     settleCase(line, ink);
+    settleCorners(line, ink);
     return marksZeros;
 }
 

@@ -13,8 +13,8 @@
 namespace GlyphShapes {
 
 // The stage's entry, once the glyphs lie on their ink: zeros, Os and at signs, then ls (and ks on a
-// monospaced line), then js read as brackets, then the case of letters by their height. Returns whether
-// a zero or an O of the line shows the font's mark (see settleZeros).
+// monospaced line), then js read as brackets, then the case of letters by their height, then fives read
+// as Ss. Returns whether a zero or an O of the line shows the font's mark (see settleZeros).
 bool settle(LineReading::Line &line, const TextLineFinder::InkMap &ink, bool monospaced);
 
 // Settles again a line set in a font that another line has shown to mark its zeros: zeros and at signs
@@ -64,6 +64,13 @@ void settleStems(LineReading::Line &line, const TextLineFinder::InkMap &ink, boo
 // become small js: a bracket is one unbroken stroke, the dot standing apart is the j's (the recognizer
 // takes a j's hook and the serif at its top for a bracket's two arms).
 void settleDots(LineReading::Line &line, const TextLineFinder::InkMap &ink);
+
+// Glyphs read as a capital S whose ink meets at a sharp corner at its top left, a flat top running
+// from there over most of its width and an upright stroke down from it over a third of its height,
+// become fives: the S curves where the five has its corner. The glyph must stand at the height of the
+// line's capitals, clearly above its small letters (at least two of each, as for the case of letters):
+// the small s of some fonts has that corner too.
+void settleCorners(LineReading::Line &line, const TextLineFinder::InkMap &ink);
 
 // Letters whose small and capital forms differ only in height (c, o, s, u, v, w, x, z) take the case whose
 // height their ink clearly reaches, measured against the x-height and the cap height that letters of

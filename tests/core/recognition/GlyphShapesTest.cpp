@@ -29,8 +29,9 @@ constexpr int kDescender = kBaseline + 3; // last row of a small letter hanging 
 // stem from the top with a hook, 'W' two stems from the top and one from the x-height on a foot that runs
 // on into the next cell, 'j' a dot above a stroke from the x-height with a serif left at its top and a
 // hook left at its foot below the baseline, 'i' the same standing on the baseline, ']' a stroke from the
-// top to below the baseline with arms left at both ends. `reading` is what the recognizer reported for
-// each cell.
+// top to below the baseline with arms left at both ends, '5' a flat top with an upright stroke down
+// from its left end to a bowl, 'S' the same with its top left corner rounded off, 's' a '5' from the
+// x-height. `reading` is what the recognizer reported for each cell.
 struct Page
 {
     QImage image;
@@ -92,6 +93,15 @@ Page page(const QString &shapes, const QString &reading)
             painter.drawRect(stem, kTop, 2, kDescender - kTop + 1);
             painter.drawRect(stem - 3, kTop, 3, 2);
             painter.drawRect(stem - 3, kDescender - 1, 3, 2);
+        } else if (shapes[i] == u'5' || shapes[i] == u'S' || shapes[i] == u's') {
+            const int top = shapes[i] == u's' ? kXTop : kTop;
+            const int middle = (top + kBaseline) / 2;
+            const int round = shapes[i] == u'S' ? 2 : 0;
+            painter.drawRect(glyph.left() + round, top, glyph.width() - round, 2);
+            painter.drawRect(glyph.left(), top + round, 2, middle - top - round + 1);
+            painter.drawRect(glyph.left(), middle, glyph.width(), 2);
+            painter.drawRect(glyph.right() - 1, middle, 2, kBaseline - middle + 1);
+            painter.drawRect(glyph.left(), kBaseline - 1, glyph.width(), 2);
         } else if (shapes[i] == u'f') {
             painter.drawRect(glyph.left(), kTop, 2, kBaseline - kTop + 1);
             painter.drawRect(glyph.left(), kTop, 5, 2);
@@ -243,6 +253,25 @@ INSTANTIATE_TEST_SUITE_P(GlyphShapes, Dots,
     ::testing::Values(StemCase { "dottedStrokeBelowTheBaselineReadAsBracket", u"HjnH", u"H]nH", u"HjnH" },
         StemCase { "bracketStays", u"H]nH", u"H]nH", u"H]nH" },
         StemCase { "dottedStrokeOnTheBaselineStays", u"HinH", u"H]nH", u"H]nH" }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+class Corners : public ::testing::TestWithParam<StemCase>
+{
+};
+
+TEST_P(Corners, TellAFiveFromAnS)
+{
+    const StemCase &c = GetParam();
+    Page p = page(QString::fromUtf16(c.shapes), QString::fromUtf16(c.reading));
+    GlyphShapes::settleCorners(p.line, TextLineFinder::InkMap(p.image));
+    EXPECT_EQ(p.line.plainText(), QString::fromUtf16(c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(GlyphShapes, Corners,
+    ::testing::Values(StemCase { "fiveReadAsS", u"HHnn5", u"HHnnS", u"HHnn5" },
+        StemCase { "roundedSStays", u"HHnnS", u"HHnnS", u"HHnnS" },
+        StemCase { "smallSWithTheFivesCornerStays", u"HHnns", u"HHnnS", u"HHnnS" },
+        StemCase { "tooFewHeightsToCompare", u"Hn5", u"HnS", u"HnS" }),
     [](const auto &info) { return std::string(info.param.name); });
 
 class Case : public ::testing::TestWithParam<StemCase>
