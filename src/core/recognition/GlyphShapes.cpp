@@ -318,7 +318,8 @@ Stem stemOf(const LineReading::Glyph &glyph, const QRectF &lineBox, const TextLi
     return Stem { true, anyInk(ink, box->left(), stemLeft - 1, box->top(), topEnd),
         anyInk(ink, box->left(), stemLeft - 1, footStart, box->bottom()),
         anyInk(ink, stemRight + 1, box->right(), footStart, box->bottom()),
-        anyInk(ink, stemRight + 1, box->right(), box->top(), crownEnd), !otherStroke, box->top() };
+        anyInk(ink, stemRight + 1, box->right(), box->top(), crownEnd), !otherStroke, box->top(),
+        topEnd + 1 < footStart && anyInk(ink, box->left(), stemLeft - 1, topEnd + 1, footStart - 1) };
 }
 
 bool settleZeros(LineReading::Line &line, const TextLineFinder::InkMap &ink, bool fontMarksZeros)
@@ -384,7 +385,8 @@ void settleStems(LineReading::Line &line, const TextLineFinder::InkMap &ink, boo
         for (LineReading::Glyph &glyph : word.glyphs) {
             const bool k = glyph.text == u"k" || glyph.text == u"K";
             const bool u = glyph.text == u"U";
-            if (glyph.text != u"L" && glyph.text != u"1" && !u && !(k && monospaced))
+            const bool f = glyph.text == u"F" || glyph.text == u"T";
+            if (glyph.text != u"L" && glyph.text != u"1" && !u && !f && !(k && monospaced))
                 continue;
             const Stem stem = stemOf(glyph, line.box, ink);
             if (!stem.known)
@@ -392,6 +394,14 @@ void settleStems(LineReading::Line &line, const TextLineFinder::InkMap &ink, boo
             if (k) {
                 // The arm of a capital K reaches the top of the glyph, a small k's only the x-height.
                 glyph.text = stem.crownRight ? QStringLiteral("K") : QStringLiteral("k");
+                continue;
+            }
+            // The crossbar of an f reaches left of its stroke, below the top: the stroke of an F is
+            // its left edge, and a T's bar lies along its very top, both ways; the f's hook at the top
+            // reaches right alone.
+            if (f) {
+                if (stem.middleLeft && (glyph.text == u"F" || (stem.crownRight && !stem.topLeft)))
+                    glyph.text = QStringLiteral("f");
                 continue;
             }
             // A U stands on two upright strokes, an l on one with its serif and its tail.
@@ -507,6 +517,7 @@ void settleCase(LineReading::Line &line, const TextLineFinder::InkMap &ink)
         qsizetype letter;
     };
     std::vector<Candidate> candidates;
+    std::vector<Candidate> capitalIs; // read as a capital I
     std::vector<LineReading::Glyph *> glyphs;
     for (LineReading::Word &word : line.words) {
         for (LineReading::Glyph &glyph : word.glyphs)
@@ -520,6 +531,11 @@ void settleCase(LineReading::Line &line, const TextLineFinder::InkMap &ink)
         const bool isShort = shortLetters.contains(c);
         const bool isCapital = capitals.contains(c);
         const qsizetype letter = std::max(lower.indexOf(c), upper.indexOf(c));
+        if (c == u'I') {
+            if (const auto box = inkBox(glyph, line.box, ink))
+                capitalIs.push_back(Candidate { &glyph, *box, -1 });
+            continue;
+        }
         if (!isShort && !isCapital && letter < 0)
             continue;
         auto box = inkBox(glyph, line.box, ink);
@@ -554,13 +570,21 @@ void settleCase(LineReading::Line &line, const TextLineFinder::InkMap &ink)
                 xTops.push_back(candidate.box.top());
         }
     }
-    if (int(xTops.size()) < kMinReferences || int(capTops.size()) < kMinReferences || candidates.empty())
+    if (int(xTops.size()) < kMinReferences || int(capTops.size()) < kMinReferences
+        || (candidates.empty() && capitalIs.empty()))
         return;
     const int xTop = median(xTops);
     const int capTop = median(capTops);
     const int gap = xTop - capTop;
     if (gap < kMinHeightGap)
         return;
+    // A capital I reaching only the x-height is the r of a font that gives it a serif and a foot: the
+    // recognizer takes its arm for the I's top bar.
+    for (const Candidate &candidate : capitalIs) {
+        if (std::abs(candidate.box.top() - xTop) * 3 <= gap
+            && stemOf(*candidate.glyph, line.box, ink).crownRight)
+            candidate.glyph->text = QStringLiteral("r");
+    }
     const int width = median(widths);
     int base = -1;
     for (const Candidate &candidate : candidates) {

@@ -40,6 +40,7 @@ struct Stem
     bool crownRight = false; // ink right of the stroke along the very top
     bool alone = false; // no other upright stroke stands beside it
     int top = 0; // image row of the glyph's highest ink
+    bool middleLeft = false; // ink left of the stroke between its top and its foot
 };
 
 // The box of a glyph's own ink in image pixels, across the rows of the line; nothing when it holds no
@@ -55,9 +56,11 @@ Stem stemOf(const LineReading::Glyph &glyph, const QRectF &lineBox, const TextLi
 // Glyphs read as a capital L with ink left of their upright stroke at the top (the serif of an l), and
 // glyphs read as a one whose foot reaches only to the right of the stroke (the tail of an l), become
 // lowercase ls. So do glyphs read as a capital U that stand on one upright stroke alone (a U has two)
-// with the serif and the tail of an l. On a monospaced line, whose letters are drawn large enough for
-// their cell, a k or K takes the case its arm shows: a capital's reaches the very top of the glyph, a
-// small letter's only the x-height.
+// with the serif and the tail of an l. Glyphs read as a capital F with ink left of their stroke between
+// its top and its foot (the crossbar of an f), and glyphs read as a capital T with that crossbar and,
+// along their very top, ink right of the stroke but none left of it (the hook of an f), become small fs.
+// On a monospaced line, whose letters are drawn large enough for their cell, a k or K takes the case its
+// arm shows: a capital's reaches the very top of the glyph, a small letter's only the x-height.
 void settleStems(LineReading::Line &line, const TextLineFinder::InkMap &ink, bool monospaced = false);
 
 // Glyphs read as a closing bracket whose ink is a dot over one stroke that hangs below the baseline
@@ -79,7 +82,8 @@ void settleCorners(LineReading::Line &line, const TextLineFinder::InkMap &ink);
 // hangs at least two rows below the baseline, the capital stands on it. Ink wider than a letter, or with
 // a blank column inside, holds more than the one letter and is left as read. A twin whose ink touches a
 // neighbour's is measured in the columns of its box that no neighbour's box reaches over, less one on
-// either side.
+// either side. A glyph read as a capital I that reaches only the x-height, with an arm right of its
+// stroke along its very top, is a small r.
 void settleCase(LineReading::Line &line, const TextLineFinder::InkMap &ink);
 
 } // namespace GlyphShapes

@@ -31,7 +31,10 @@ constexpr int kDescender = kBaseline + 3; // last row of a small letter hanging 
 // hook left at its foot below the baseline, 'i' the same standing on the baseline, ']' a stroke from the
 // top to below the baseline with arms left at both ends, '5' a flat top with an upright stroke down
 // from its left end to a bowl, 'S' the same with its top left corner rounded off, 's' a '5' from the
-// x-height. `reading` is what the recognizer reported for each cell.
+// x-height, 'q' a small f (a stroke with a hook right along its top and a crossbar both ways below it),
+// 'F' and 'T' the capitals, 't' a stroke from below the top with a crossbar both ways, 'I' a stroke with
+// bars both ways at top and foot, 'r' a stroke from the x-height with a serif left and an arm right at
+// its top and a foot both ways. `reading` is what the recognizer reported for each cell.
 struct Page
 {
     QImage image;
@@ -101,6 +104,26 @@ Page page(const QString &shapes, const QString &reading)
             painter.drawRect(glyph.left(), top + round, 2, middle - top - round + 1);
             painter.drawRect(glyph.left(), middle, glyph.width(), 2);
             painter.drawRect(glyph.right() - 1, middle, 2, kBaseline - middle + 1);
+            painter.drawRect(glyph.left(), kBaseline - 1, glyph.width(), 2);
+        } else if (shapes[i] == u'q') {
+            painter.drawRect(stem, kTop, 2, kBaseline - kTop + 1);
+            painter.drawRect(stem, kTop, 5, 2);
+            painter.drawRect(glyph.left(), kXTop, glyph.width(), 2);
+        } else if (shapes[i] == u'F') {
+            painter.drawRect(glyph.left(), kTop, 2, kBaseline - kTop + 1);
+            painter.drawRect(glyph.left(), kTop, glyph.width(), 2);
+            painter.drawRect(glyph.left(), glyph.center().y(), glyph.width() - 2, 2);
+        } else if (shapes[i] == u'T') {
+            painter.drawRect(glyph.left(), kTop, glyph.width(), 2);
+            painter.drawRect(stem, kTop, 2, kBaseline - kTop + 1);
+        } else if (shapes[i] == u't') {
+            painter.drawRect(stem, kTop + 3, 2, kBaseline - kTop - 2);
+            painter.drawRect(glyph.left() + 1, kXTop, glyph.width() - 2, 2);
+        } else if (shapes[i] == u'I' || shapes[i] == u'r') {
+            const int top = shapes[i] == u'r' ? kXTop : kTop;
+            painter.drawRect(stem, top, 2, kBaseline - top + 1);
+            painter.drawRect(glyph.left(), top, 4, 2);
+            painter.drawRect(stem, top, shapes[i] == u'r' ? 5 : 6, 2);
             painter.drawRect(glyph.left(), kBaseline - 1, glyph.width(), 2);
         } else if (shapes[i] == u'f') {
             painter.drawRect(glyph.left(), kTop, 2, kBaseline - kTop + 1);
@@ -234,7 +257,12 @@ INSTANTIATE_TEST_SUITE_P(GlyphShapes, Stems,
         StemCase { "boxOverTheNextGlyphsEdge", u"HlH", u"HLH", u"HlH", false, 1 },
         StemCase { "smallKReadAsCapital", u"HkH", u"HKH", u"HkH", true },
         StemCase { "capitalKReadAsSmall", u"HKH", u"HkH", u"HKH", true },
-        StemCase { "kLeftAsReadOnAProportionalLine", u"HkH", u"HKH", u"HKH" }),
+        StemCase { "kLeftAsReadOnAProportionalLine", u"HkH", u"HKH", u"HKH" },
+        StemCase { "fReadAsCapitalF", u"HqH", u"HFH", u"HfH" },
+        StemCase { "fReadAsCapitalT", u"HqH", u"HTH", u"HfH" },
+        StemCase { "capitalFStays", u"HFH", u"HFH", u"HFH" },
+        StemCase { "capitalTStays", u"HTH", u"HTH", u"HTH" },
+        StemCase { "tReadAsCapitalTLeftAsRead", u"HtH", u"HTH", u"HTH" }),
     [](const auto &info) { return std::string(info.param.name); });
 
 class Dots : public ::testing::TestWithParam<StemCase>
@@ -309,6 +337,8 @@ INSTANTIATE_TEST_SUITE_P(GlyphShapes, Case,
         StemCase { "boxOverTwoGlyphs", u"HHnnVv", u"HHnnVv", u"HHnnVv", false, -1, 4 },
         StemCase { "strokeRunningOnIntoTheNextGlyph", u"HHnn~f", u"HHnnvf", u"HHnnvf", false, 4 },
         StemCase { "smallLetterTouchingTheNextReadAsCapital", u"HHnn~H", u"HHnnVH", u"HHnnvH" },
+        StemCase { "rReadAsCapitalI", u"HHnnrH", u"HHnnIH", u"HHnnrH" },
+        StemCase { "capitalIStays", u"HHnnIH", u"HHnnIH", u"HHnnIH" },
         StemCase { "capitalTouchingTheNextWithItsTallStrokesOutsideItsBox", u"HHnnWH", u"HHnnWH", u"HHnnWH",
             false, -1, -1, 4 }),
     [](const auto &info) { return std::string(info.param.name); });
