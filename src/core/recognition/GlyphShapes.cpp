@@ -42,6 +42,10 @@ constexpr double kMaxDot = 0.3;
 const QString kShortLetters = QStringLiteral("aegmnr");
 const QString kCapitals = QStringLiteral("ABDEFGHKLMNRT");
 
+// Capitals at least this many rows tall stand two rows above the x-height or more (small letters reach
+// three quarters of their height at most).
+constexpr int kMinCapHeight = 8;
+
 // A five's flat top runs from its corner over at least this share of its width, and its upright stroke
 // down from the corner over at least this share of its height.
 constexpr double kMinCornerBar = 0.6;
@@ -456,6 +460,7 @@ void settleCorners(LineReading::Line &line, const TextLineFinder::InkMap &ink)
     // height of the line's capitals, clearly above its small letters.
     std::vector<int> xTops;
     std::vector<int> capTops;
+    std::vector<int> capBottoms;
     std::vector<std::pair<LineReading::Glyph *, QRect>> candidates;
     for (LineReading::Word &word : line.words) {
         for (LineReading::Glyph &glyph : word.glyphs) {
@@ -469,30 +474,51 @@ void settleCorners(LineReading::Line &line, const TextLineFinder::InkMap &ink)
             const auto box = inkBox(glyph, line.box, ink);
             if (!box)
                 continue;
-            if (isShort)
+            if (isShort) {
                 xTops.push_back(box->top());
-            else if (isCapital)
+            } else if (isCapital) {
                 capTops.push_back(box->top());
-            else if (box->width() >= kMinWidth && box->height() >= kMinHeight)
+                capBottoms.push_back(box->bottom());
+            } else if (box->width() >= kMinWidth && box->height() >= kMinHeight) {
                 candidates.emplace_back(&glyph, *box);
+            }
         }
     }
-    if (int(xTops.size()) < kMinReferences || int(capTops.size()) < kMinReferences || candidates.empty())
+    if (int(capTops.size()) < kMinReferences || candidates.empty())
         return;
     const int capTop = median(capTops);
-    const int gap = median(xTops) - capTop;
+    // Within a third of the way down to the x-height; on a line with too few small letters to show it,
+    // within a row of the capitals' top where they are tall enough for the x-height to lie two rows
+    // below it.
+    int gap = 3;
+    if (int(xTops.size()) >= kMinReferences)
+        gap = median(xTops) - capTop;
+    else if (median(capBottoms) - capTop + 1 < kMinCapHeight)
+        return;
     if (gap < kMinHeightGap)
         return;
     for (const auto &[glyph, box] : candidates) {
         if (std::abs(box.top() - capTop) * 3 > gap)
             continue;
-        // The top row inked from the corner over most of the width, and the left column from the
-        // corner down to the bowl.
+        // The top row inked from the corner over most of the width, and the column of the corner from
+        // there down to the bowl. The corner stands at the left edge of the glyph's upper half (the
+        // five's tail may reach further left below).
+        int corner = box.right() + 1;
+        for (int y = box.top(); y <= box.top() + box.height() / 2; ++y) {
+            for (int x = box.left(); x < corner; ++x) {
+                if (ink.isInk(x, y)) {
+                    corner = x;
+                    break;
+                }
+            }
+        }
+        if (corner > box.right() || !ink.isInk(corner, box.top()))
+            continue;
         int bar = 0;
-        while (box.left() + bar <= box.right() && ink.isInk(box.left() + bar, box.top()))
+        while (corner + bar <= box.right() && ink.isInk(corner + bar, box.top()))
             ++bar;
         int stroke = 0;
-        while (box.top() + stroke <= box.bottom() && ink.isInk(box.left(), box.top() + stroke))
+        while (box.top() + stroke <= box.bottom() && ink.isInk(corner, box.top() + stroke))
             ++stroke;
         if (bar >= kMinCornerBar * box.width() && stroke >= kMinCornerStroke * box.height())
             glyph->text = QStringLiteral("5");

@@ -71,8 +71,9 @@ void settleDots(LineReading::Line &line, const TextLineFinder::InkMap &ink);
 // Glyphs read as a capital S whose ink meets at a sharp corner at its top left, a flat top running
 // from there over most of its width and an upright stroke down from it over a third of its height,
 // become fives: the S curves where the five has its corner. The glyph must stand at the height of the
-// line's capitals, clearly above its small letters (at least two of each, as for the case of letters):
-// the small s of some fonts has that corner too.
+// line's capitals, clearly above its small letters (at least two of each, as for the case of letters),
+// or, on a line with fewer small letters, within a row of the top of capitals at least 8 rows tall: the
+// small s of some fonts has that corner too.
 void settleCorners(LineReading::Line &line, const TextLineFinder::InkMap &ink);
 
 // Letters whose small and capital forms differ only in height (c, o, s, u, v, w, x, z) take the case whose

@@ -30,11 +30,12 @@ constexpr int kDescender = kBaseline + 3; // last row of a small letter hanging 
 // on into the next cell, 'j' a dot above a stroke from the x-height with a serif left at its top and a
 // hook left at its foot below the baseline, 'i' the same standing on the baseline, ']' a stroke from the
 // top to below the baseline with arms left at both ends, '5' a flat top with an upright stroke down
-// from its left end to a bowl, 'S' the same with its top left corner rounded off, 's' a '5' from the
-// x-height, 'q' a small f (a stroke with a hook right along its top and a crossbar both ways below it),
-// 'F' and 'T' the capitals, 't' a stroke from below the top with a crossbar both ways, 'I' a stroke with
-// bars both ways at top and foot, 'r' a stroke from the x-height with a serif left and an arm right at
-// its top and a foot both ways. `reading` is what the recognizer reported for each cell.
+// from its left end to a bowl, '$' a '5' whose tail reaches a column further left, 'S' a '5' with its
+// top left corner rounded off, 's' a '5' from the x-height, 'q' a small f (a stroke with a hook right along
+// its top and a crossbar both ways below it), 'F' and 'T' the capitals, 't' a stroke from below the top with
+// a crossbar both ways, 'I' a stroke with bars both ways at top and foot, 'r' a stroke from the x-height with
+// a serif left and an arm right at its top and a foot both ways. `reading` is what the recognizer reported
+// for each cell.
 struct Page
 {
     QImage image;
@@ -96,7 +97,7 @@ Page page(const QString &shapes, const QString &reading)
             painter.drawRect(stem, kTop, 2, kDescender - kTop + 1);
             painter.drawRect(stem - 3, kTop, 3, 2);
             painter.drawRect(stem - 3, kDescender - 1, 3, 2);
-        } else if (shapes[i] == u'5' || shapes[i] == u'S' || shapes[i] == u's') {
+        } else if (shapes[i] == u'5' || shapes[i] == u'$' || shapes[i] == u'S' || shapes[i] == u's') {
             const int top = shapes[i] == u's' ? kXTop : kTop;
             const int middle = (top + kBaseline) / 2;
             const int round = shapes[i] == u'S' ? 2 : 0;
@@ -105,6 +106,8 @@ Page page(const QString &shapes, const QString &reading)
             painter.drawRect(glyph.left(), middle, glyph.width(), 2);
             painter.drawRect(glyph.right() - 1, middle, 2, kBaseline - middle + 1);
             painter.drawRect(glyph.left(), kBaseline - 1, glyph.width(), 2);
+            if (shapes[i] == u'$')
+                painter.drawRect(glyph.left() - 1, kBaseline - 3, 1, 3);
         } else if (shapes[i] == u'q') {
             painter.drawRect(stem, kTop, 2, kBaseline - kTop + 1);
             painter.drawRect(stem, kTop, 5, 2);
@@ -299,7 +302,10 @@ INSTANTIATE_TEST_SUITE_P(GlyphShapes, Corners,
     ::testing::Values(StemCase { "fiveReadAsS", u"HHnn5", u"HHnnS", u"HHnn5" },
         StemCase { "roundedSStays", u"HHnnS", u"HHnnS", u"HHnnS" },
         StemCase { "smallSWithTheFivesCornerStays", u"HHnns", u"HHnnS", u"HHnnS" },
-        StemCase { "tooFewHeightsToCompare", u"Hn5", u"HnS", u"HnS" }),
+        StemCase { "tooFewHeightsToCompare", u"Hn5", u"HnS", u"HnS" },
+        StemCase { "fiveAmongCapitalsAlone", u"HH5H", u"HHSH", u"HH5H" },
+        StemCase { "fiveWithItsTailFurtherLeft", u"HHnn$", u"HHnnS", u"HHnn5" },
+        StemCase { "smallSWithTheFivesCornerAmongCapitalsAlone", u"HHsH", u"HHSH", u"HHSH" }),
     [](const auto &info) { return std::string(info.param.name); });
 
 class Case : public ::testing::TestWithParam<StemCase>
