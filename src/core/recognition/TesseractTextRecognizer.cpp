@@ -263,8 +263,9 @@ private:
                                   .adjusted(-kLineMargin, -1, kLineMargin, 1)
                                   .intersected(gray.rect());
             line.box = box;
-            LineReading::Layout layout = LineReading::placeOnInk(line, TextLineFinder::inkProfile(ink, box));
-            DoubledGlyphs::merge(line, layout.separators, layout.pitch);
+            const TextLineFinder::InkProfile profile = TextLineFinder::inkProfile(ink, box);
+            LineReading::Layout layout = LineReading::placeOnInk(line, profile);
+            DoubledGlyphs::merge(line, layout.separators, layout.pitch, profile);
 
             const bool marksZeros = GlyphShapes::settle(line, ink, layout.pitch > 0);
             pending.push_back(
