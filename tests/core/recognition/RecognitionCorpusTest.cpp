@@ -30,7 +30,7 @@ const std::map<QString, Floor> &floors()
         { "chat-zh", { 14, 10, 10 } },
         { "desktop-admin-4k", { 66, 61, 54 } },
         { "desktop-ide-1080p", { 25, 23, 23 } },
-        { "editor-dark-env", { 17, 18, 18 } },
+        { "editor-dark-env", { 19, 18, 18 } },
         { "editor-light-config-2x", { 13, 12, 12 } },
         { "editor-solarized-script", { 9, 9, 9 } },
         { "editor-split-wrapped", { 14, 8, 8 } },
