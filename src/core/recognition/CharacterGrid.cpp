@@ -13,11 +13,13 @@ constexpr double kMonospacedShare = 0.75;
 constexpr double kPitchTolerance = 0.15;
 constexpr int kMinAdvancesForGrid = 4;
 constexpr double kGridTolerance = 0.3;
+// A glyph on ink wider than this many pitches was stretched over its neighbours' cells.
+constexpr double kStretchedGlyph = 1.5;
 
 } // namespace
 
 bool isMonospaced(const std::vector<Placed> &glyphs, const std::vector<double> &centres,
-    const std::vector<double> &advances, double pitch)
+    const std::vector<double> &advances, double pitch, const std::vector<double> &widths)
 {
     if (int(advances.size()) < kMinAdvancesForGrid || pitch <= 0)
         return false;
@@ -30,6 +32,8 @@ bool isMonospaced(const std::vector<Placed> &glyphs, const std::vector<double> &
     for (std::size_t i = 0; i + 1 < glyphs.size(); ++i) {
         if (glyphs[i].word == glyphs[i + 1].word || !isLatinGlyph(glyphs[i].glyph->text)
             || !isLatinGlyph(glyphs[i + 1].glyph->text))
+            continue;
+        if (widths.size() == glyphs.size() && std::max(widths[i], widths[i + 1]) > kStretchedGlyph * pitch)
             continue;
         const double cells = (centres[i + 1] - centres[i]) / pitch;
         ++gaps;

@@ -14,9 +14,11 @@ namespace LineReading {
 
 // Monospaced text sits on a grid: the advances inside words are all about one pitch, and the distances
 // across word gaps are whole numbers of pitches. (Tabular digits of a proportional font pass the first
-// test but not the second: their spaces are narrower than a digit.)
+// test but not the second: their spaces are narrower than a digit.) A gap beside a glyph whose ink
+// `widths` (when given, one per glyph) shows it stretched over several cells says nothing of the grid:
+// the recognizer lost its place there.
 bool isMonospaced(const std::vector<Placed> &glyphs, const std::vector<double> &centres,
-    const std::vector<double> &advances, double pitch);
+    const std::vector<double> &advances, double pitch, const std::vector<double> &widths = {});
 
 // The character grid of a monospaced line: cell k spans [origin + k pitch, origin + (k + 1) pitch).
 struct Grid

@@ -222,7 +222,10 @@ Placement placement(
 
     const std::vector<double> latin = latinAdvances(glyphs, result.centres);
     const double measured = median(latin);
-    result.monospaced = isMonospaced(glyphs, result.centres, latin, measured);
+    std::vector<double> widths;
+    for (std::size_t i = 0; i < glyphs.size(); ++i)
+        widths.push_back(result.rights[i] - result.lefts[i]);
+    result.monospaced = isMonospaced(glyphs, result.centres, latin, measured, widths);
     result.pitch = measured > 0 ? measured : 0.5 * lineHeight;
     if (result.monospaced) {
         if (const auto grid = fitGrid(glyphs, result.centres, result.pitch, ink)) {

@@ -134,6 +134,24 @@ TEST(MonospacedGlyphs, KeepToTheGridWhenTheRecognizerStretchesOneOverTheWordsAft
     EXPECT_EQ(bestReading(screen), "Aua7C4lKMlO8cnxxe");
 }
 
+TEST(MonospacedGlyphs, KeepToTheGridWhereTheRecognizerStretchesOneGlyphOverTheCellsOfTheNextWord)
+{
+    // The recognizer broke a quoted key in two, stretched the last glyph of the first part over the
+    // first glyphs of the second and squeezed those into the cell after them: the one gap between words
+    // inside the key lies beside a glyph on several cells of ink, and tells nothing of the grid.
+    Screen screen = monospaced(QStringLiteral("auth: \"Aua7C4lKMlO8cnxxeQ3rT9bWz2\","),
+        QStringLiteral("auth: \"Aua7C4lKMlO8cnxxeQ3rT9bWz2\","),
+        QStringLiteral("      |      |                     "));
+    auto &four = screen.line.words[1].glyphs.back();
+    ASSERT_EQ(four.text, "4");
+    four.box.setRight(four.box.right() + 5 * kPitch);
+    for (int i = 0; i < 5; ++i) {
+        QRectF &box = screen.line.words[2].glyphs[std::size_t(i)].box;
+        box = QRectF(four.box.right(), box.top(), 0.5, box.height());
+    }
+    EXPECT_NEAR(LineReading::monospacedPitch(screen.line, screen.ink), kPitch, 0.5);
+}
+
 // Glyphs at explicit places, for text that is not on a grid.
 Line proportional(
     const std::vector<std::pair<QString, std::pair<double, double>>> &glyphs, const std::vector<int> &wordOf)

@@ -32,7 +32,7 @@ const std::map<QString, Floor> &floors()
         { "desktop-ide-1080p", { 25, 23, 23 } },
         { "editor-dark-env", { 19, 18, 18 } },
         { "editor-light-config-2x", { 13, 12, 12 } },
-        { "editor-solarized-script", { 9, 9, 9 } },
+        { "editor-solarized-script", { 10, 9, 9 } },
         { "editor-split-wrapped", { 14, 8, 8 } },
         { "form-customer", { 9, 6, 6 } },
         { "form-zh-2x", { 8, 6, 6 } },
