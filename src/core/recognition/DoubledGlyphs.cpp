@@ -49,9 +49,17 @@ std::optional<std::pair<int, int>> sharedRun(
     return std::pair { inFirst, inSecond };
 }
 
+// A glyph drawn as little more than one upright stroke: on a sliver of a cell's ink it may well be the
+// glyph itself.
+bool isNarrow(const QString &glyph)
+{
+    static const QString narrow = QStringLiteral("iIl1jfrt!|[](){}.,:;'`\"");
+    return glyph.size() == 1 && narrow.contains(glyph[0]);
+}
+
 // Which of two neighbours of one cell is the glyph, where their pair is not one `oneGlyphOf` knows: the
-// one over most of their shared run of ink, when the other holds only a sliver of it (0 for the first,
-// 1 for the second); -1 when neither does.
+// one over most of their shared run of ink, when the other holds only a sliver of it and is no narrow
+// glyph that a sliver could be (0 for the first, 1 for the second); -1 when neither does.
 int glyphOverTheInk(
     const LineReading::Glyph &first, const LineReading::Glyph &second, const TextLineFinder::InkProfile &ink)
 {
@@ -60,9 +68,9 @@ int glyphOverTheInk(
         return -1;
     const double total = run->first + run->second;
     if (run->second <= kSliver * total)
-        return 0;
+        return isNarrow(second.text) ? -1 : 0;
     if (run->first <= kSliver * total)
-        return 1;
+        return isNarrow(first.text) ? -1 : 1;
     return -1;
 }
 

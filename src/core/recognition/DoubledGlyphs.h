@@ -25,11 +25,12 @@ QString oneGlyphOf(const QString &first, const QString &second);
 // grid `pitch` (0 for a line that is not monospaced, which is left as read), two neighbouring glyphs with
 // nothing between them whose boxes together span little more than one cell become one glyph over both
 // boxes: the one `oneGlyphOf` knows for the pair, or else, where their ink is one unbroken run, one of
-// the two stands on a sliver at its edge and the glyphs beside the two stand a cell from that run, the
-// other, which the recognizer put over most of it. A glyph with ink of its own apart from its
-// neighbour's, or with a fair share of one run of ink, stays; so does a pair beside a glyph that stands
-// off its cell, where the recognizer's boxes are shifted and one glyph may be read on another's ink.
-// `separators` (what stands between each glyph and the next) loses the entry between them.
+// the two stands on a sliver at its edge (and is no narrow glyph, which a sliver could be) and the glyphs
+// beside the two stand a cell from that run, the other, which the recognizer put over most of it. A glyph
+// with ink of its own apart from its neighbour's, or with a fair share of one run of ink, stays; so does a
+// pair beside a glyph that stands off its cell, where the recognizer's boxes are shifted and one glyph may be
+// read on another's ink. `separators` (what stands between each glyph and the next) loses the entry between
+// them.
 void merge(LineReading::Line &line, std::vector<QString> &separators, double pitch,
     const TextLineFinder::InkProfile &ink);
 

@@ -105,6 +105,7 @@ INSTANTIATE_TEST_SUITE_P(DoubledGlyphs, Doubled,
         DoubledCase { "sliverBeforeTheGlyphGoes", u"xZOF", { 0, 1, 1, 2 }, u"xOF", kPitch, -1, 0.25 },
         DoubledCase { "evenShareOfTheInkKeepsBoth", u"t/Ve", { 0, 1, 1, 2 }, u"t/Ve", kPitch, -1, 0.5 },
         DoubledCase { "inkOfItsOwnKeepsTheGlyph", u"t/Ve", { 0, 1, 1, 2 }, u"t/Ve", kPitch, -1, 0.75, true },
+        DoubledCase { "narrowGlyphOnASliverStays", u"t]le", { 0, 1, 1, 2 }, u"t]le", kPitch, -1, 0.75 },
         DoubledCase { "sliverOnAProportionalLineStays", u"t/Ve", { 0, 1, 1, 2 }, u"t/Ve", 0.0, -1, 0.75 },
         DoubledCase { "sliverAcrossASpaceStays", u"t/Ve", { 0, 1, 1, 2 }, u"t/Ve", kPitch, 1, 0.75 }));
 
