@@ -162,6 +162,10 @@ void fitToCentres(Line &line, const std::vector<Placed> &placed, const std::vect
 constexpr double kNestingSlack = 1.0;
 // Ink at most this many of the line's advances wide holds one glyph.
 constexpr double kOneGlyphWide = 1.2;
+// A box less than this many advances wide was squeezed, not drawn around a glyph: on long tokens the
+// recognizer now and then reports a run of glyphs ("EAAAAABG") at one point, and letters read alike
+// there are each a glyph of their own, not one glyph read twice.
+constexpr double kLeastGlyphBox = 0.3;
 
 // The recognizer now and then reports one glyph as the same symbol twice ("866" over the ink of "86"),
 // the box of one lying inside the other's. Glyphs read right never nest so, and two glyphs have ink of
@@ -183,6 +187,8 @@ bool mergeRepeatedSymbols(Line &line, const std::vector<Placed> &glyphs, const P
             continue;
         // Glyphs on inks of their own end and begin on either side of a blank column.
         const bool shared = placed.rights[i] == placed.lefts[i + 1];
+        if (outer.width() < kLeastGlyphBox * placed.pitch)
+            continue;
         if (shared && placed.rights[i + 1] - placed.lefts[i] <= kOneGlyphWide * placed.pitch)
             repeated.push_back(firstOuter ? &second : &first);
     }

@@ -294,6 +294,21 @@ INSTANTIATE_TEST_SUITE_P(PlaceOnInk, RepeatedSymbols,
         RepeatCase { "inkWithABlankColumnInside", "1", { 13, 16 }, "1", { 9, 16 }, true, "8111" }),
     [](const auto &info) { return std::string(info.param.name); });
 
+// The recognizer squeezed the boxes of the glyphs after "8" to one point (it does so on long tokens):
+// the letters read alike there have no ink of their own to share, and both stay.
+TEST(RepeatedSymbolsSqueezed, StayWhereNoInkIsLeftForThem)
+{
+    Line line = proportional(
+        { { "8", { 0, 7 } }, { "A", { 8, 8.5 } }, { "A", { 8, 8.5 } }, { "1", { 8, 8.5 } } }, { 0, 0, 0, 0 });
+    InkProfile ink { 0, kLineHeight, std::vector<InkProfile::Column>(400) };
+    for (const auto &[from, to] : { std::pair { 0, 7 }, std::pair { 10, 40 } }) {
+        for (int x = from; x < to; ++x)
+            ink.columns[std::size_t(x)] = InkProfile::Column { 2, kBaseline };
+    }
+    LineReading::placeOnInk(line, ink);
+    EXPECT_EQ(line.plainText(), QStringLiteral("8AA1"));
+}
+
 TEST(ProportionalSeparators, AFullStopTheRecognizerLostInsideAWordIsRestored)
 {
     Line line = proportional(
