@@ -87,6 +87,21 @@ bool hasBlankColumn(const QRect &box, const TextLineFinder::InkMap &ink)
     return false;
 }
 
+// The pixels a glyph's box covers across the rows of its line, within the image: columns left to right
+// and rows top to bottom, each end exclusive.
+struct PixelSpan
+{
+    int left, right, top, bottom;
+};
+
+PixelSpan pixelsUnder(
+    const LineReading::Glyph &glyph, const QRectF &lineBox, const TextLineFinder::InkMap &ink)
+{
+    return { std::max(0, int(std::ceil(glyph.box.left()))),
+        std::min(ink.width(), int(std::ceil(glyph.box.right()))), std::max(0, int(std::floor(lineBox.top()))),
+        std::min(ink.height(), int(std::ceil(lineBox.bottom()))) };
+}
+
 // The box of a glyph's own strokes where its ink lies against a neighbour's with no blank column between
 // them (letters touch at small sizes, and a box may reach over a neighbour's edge): the runs of ink,
 // joined pixel to pixel across the rows of the line, that lie inside the glyph's box. Nothing when
@@ -95,10 +110,7 @@ bool hasBlankColumn(const QRect &box, const TextLineFinder::InkMap &ink)
 std::optional<QRect> strokesBox(
     const LineReading::Glyph &glyph, const QRectF &lineBox, const TextLineFinder::InkMap &ink)
 {
-    const int left = std::max(0, int(std::ceil(glyph.box.left())));
-    const int right = std::min(ink.width(), int(std::ceil(glyph.box.right())));
-    const int top = std::max(0, int(std::floor(lineBox.top())));
-    const int bottom = std::min(ink.height(), int(std::ceil(lineBox.bottom())));
+    const auto [left, right, top, bottom] = pixelsUnder(glyph, lineBox, ink);
     if (right <= left || bottom <= top)
         return std::nullopt;
     // A box's width on either side holds the strokes that reach into it.
@@ -173,10 +185,7 @@ std::optional<QRect> strokesBox(
 std::optional<QRect> inkBox(
     const LineReading::Glyph &glyph, const QRectF &lineBox, const TextLineFinder::InkMap &ink)
 {
-    const int left = std::max(0, int(std::ceil(glyph.box.left())));
-    const int right = std::min(ink.width(), int(std::ceil(glyph.box.right())));
-    const int top = std::max(0, int(std::floor(lineBox.top())));
-    const int bottom = std::min(ink.height(), int(std::ceil(lineBox.bottom())));
+    const auto [left, right, top, bottom] = pixelsUnder(glyph, lineBox, ink);
     int x0 = right, x1 = -1, y0 = bottom, y1 = -1;
     for (int y = top; y < bottom; ++y) {
         for (int x = left; x < right; ++x) {
