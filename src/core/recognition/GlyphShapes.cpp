@@ -102,6 +102,25 @@ PixelSpan pixelsUnder(
         std::min(ink.height(), int(std::ceil(lineBox.bottom()))) };
 }
 
+// The box of the ink within a span of pixels; nothing when it holds none.
+std::optional<QRect> inkWithin(const PixelSpan &span, const TextLineFinder::InkMap &ink)
+{
+    int x0 = span.right, x1 = -1, y0 = span.bottom, y1 = -1;
+    for (int y = span.top; y < span.bottom; ++y) {
+        for (int x = span.left; x < span.right; ++x) {
+            if (!ink.isInk(x, y))
+                continue;
+            x0 = std::min(x0, x);
+            x1 = std::max(x1, x);
+            y0 = std::min(y0, y);
+            y1 = std::max(y1, y);
+        }
+    }
+    if (x1 < 0)
+        return std::nullopt;
+    return QRect(QPoint(x0, y0), QPoint(x1, y1));
+}
+
 // The box of a glyph's own strokes where its ink lies against a neighbour's with no blank column between
 // them (letters touch at small sizes, and a box may reach over a neighbour's edge): the runs of ink,
 // joined pixel to pixel across the rows of the line, that lie inside the glyph's box. Nothing when
@@ -186,18 +205,8 @@ std::optional<QRect> inkBox(
     const LineReading::Glyph &glyph, const QRectF &lineBox, const TextLineFinder::InkMap &ink)
 {
     const auto [left, right, top, bottom] = pixelsUnder(glyph, lineBox, ink);
-    int x0 = right, x1 = -1, y0 = bottom, y1 = -1;
-    for (int y = top; y < bottom; ++y) {
-        for (int x = left; x < right; ++x) {
-            if (!ink.isInk(x, y))
-                continue;
-            x0 = std::min(x0, x);
-            x1 = std::max(x1, x);
-            y0 = std::min(y0, y);
-            y1 = std::max(y1, y);
-        }
-    }
-    if (x1 < 0)
+    const auto inked = inkWithin({ left, right, top, bottom }, ink);
+    if (!inked)
         return std::nullopt;
     const auto blankColumn = [&](int x) {
         if (x < 0 || x >= ink.width())
@@ -208,9 +217,9 @@ std::optional<QRect> inkBox(
         }
         return true;
     };
-    if (!blankColumn(x0 - 1) || !blankColumn(x1 + 1))
+    if (!blankColumn(inked->left() - 1) || !blankColumn(inked->right() + 1))
         return strokesBox(glyph, lineBox, ink);
-    return QRect(QPoint(x0, y0), QPoint(x1, y1));
+    return inked;
 }
 
 // The box of the ink a glyph's own columns hold, for a glyph whose ink runs on into a neighbour's: the
@@ -227,23 +236,11 @@ std::optional<QRect> ownColumnsBox(const LineReading::Glyph &glyph, const LineRe
         to = std::min(to, after->box.left());
     const int left = std::max(0, int(std::ceil(from)) + margin);
     const int right = std::min(ink.width(), int(std::ceil(to)) - margin);
-    const int top = std::max(0, int(std::floor(lineBox.top())));
-    const int bottom = std::min(ink.height(), int(std::ceil(lineBox.bottom())));
-    int x0 = right, x1 = -1, y0 = bottom, y1 = -1;
-    for (int y = top; y < bottom; ++y) {
-        for (int x = left; x < right; ++x) {
-            if (!ink.isInk(x, y))
-                continue;
-            x0 = std::min(x0, x);
-            x1 = std::max(x1, x);
-            y0 = std::min(y0, y);
-            y1 = std::max(y1, y);
-        }
-    }
-    if (x1 < 0)
-        return std::nullopt;
-    const QRect own(QPoint(x0, y0), QPoint(x1, y1));
-    if (hasBlankColumn(own, ink))
+    PixelSpan span = pixelsUnder(glyph, lineBox, ink);
+    span.left = left;
+    span.right = right;
+    const auto own = inkWithin(span, ink);
+    if (!own || hasBlankColumn(*own, ink))
         return std::nullopt;
     return own;
 }
