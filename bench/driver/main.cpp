@@ -29,7 +29,7 @@
 #include "detection/DetectionEngine.h"
 #include "model/Models.h"
 #include "recognition/OCRService.h"
-#include "recognition/OpenMPEnvironment.h"
+#include "recognition/engines/OpenMPEnvironment.h"
 #include "render/ImageRedactionRenderer.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <QApplication>
 
-#include "recognition/OpenMPEnvironment.h"
+#include "recognition/engines/OpenMPEnvironment.h"
 #include "shell/VeilmarkApp.h"
 
 namespace {

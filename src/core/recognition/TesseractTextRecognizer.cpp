@@ -39,20 +39,20 @@
 #include <QThreadPool>
 #include <QtConcurrent>
 
-#include "recognition/DoubledGlyphs.h"
-#include "recognition/GlyphPlacement.h"
-#include "recognition/GlyphShapes.h"
-#include "recognition/GlyphTwins.h"
-#include "recognition/JsonSegments.h"
-#include "recognition/LanguageRereading.h"
-#include "recognition/LineImage.h"
+#include "recognition/repairs/DoubledGlyphs.h"
+#include "recognition/repairs/GlyphPlacement.h"
+#include "recognition/repairs/GlyphShapes.h"
+#include "recognition/repairs/GlyphTwins.h"
+#include "recognition/repairs/JsonSegments.h"
+#include "recognition/repairs/LanguageRereading.h"
+#include "recognition/lines/LineImage.h"
 #include "recognition/LineObservations.h"
-#include "recognition/LinePunctuation.h"
+#include "recognition/repairs/LinePunctuation.h"
 #include "recognition/LineReading.h"
-#include "recognition/StemLookAlikes.h"
-#include "recognition/TesseractLineReader.h"
-#include "recognition/TextLineFinder.h"
-#include "recognition/TokenAlphabet.h"
+#include "recognition/repairs/StemLookAlikes.h"
+#include "recognition/engines/TesseractLineReader.h"
+#include "recognition/lines/TextLineFinder.h"
+#include "recognition/repairs/TokenAlphabet.h"
 
 #ifdef __GLIBC__
 #include <malloc.h>

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "recognition/DoubledGlyphs.h"
+#include "recognition/repairs/DoubledGlyphs.h"
 
 namespace {
 

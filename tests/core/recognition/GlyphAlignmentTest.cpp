@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "recognition/GlyphAlignment.h"
+#include "recognition/repairs/GlyphAlignment.h"
 
 namespace {
 

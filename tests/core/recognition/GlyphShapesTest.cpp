@@ -3,7 +3,7 @@
 #include <QImage>
 #include <QPainter>
 
-#include "recognition/GlyphShapes.h"
+#include "recognition/repairs/GlyphShapes.h"
 
 namespace {
 

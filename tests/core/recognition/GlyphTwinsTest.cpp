@@ -3,7 +3,7 @@
 #include <QImage>
 #include <QPainter>
 
-#include "recognition/GlyphTwins.h"
+#include "recognition/repairs/GlyphTwins.h"
 
 namespace {
 

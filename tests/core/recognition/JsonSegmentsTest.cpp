@@ -2,7 +2,7 @@
 
 #include <deque>
 
-#include "recognition/JsonSegments.h"
+#include "recognition/repairs/JsonSegments.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <QStringList>
 
-#include "recognition/LanguageRereading.h"
+#include "recognition/repairs/LanguageRereading.h"
 
 namespace {
 

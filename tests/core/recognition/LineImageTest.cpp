@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include "recognition/LineImage.h"
+#include "recognition/lines/LineImage.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "recognition/GlyphPlacement.h"
+#include "recognition/repairs/GlyphPlacement.h"
 #include "recognition/LineObservations.h"
-#include "recognition/LinePunctuation.h"
+#include "recognition/repairs/LinePunctuation.h"
 #include "recognition/LineReading.h"
-#include "recognition/LineSeparators.h"
+#include "recognition/repairs/LineSeparators.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
-#include "recognition/OpenMPEnvironment.h"
+#include "recognition/engines/OpenMPEnvironment.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <QImage>
 #include <QPainter>
 
-#include "recognition/StemLookAlikes.h"
+#include "recognition/repairs/StemLookAlikes.h"
 
 namespace {
 

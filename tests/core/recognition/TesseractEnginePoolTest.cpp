@@ -12,8 +12,8 @@
 
 #include <tesseract/baseapi.h>
 
-#include "recognition/TesseractEnginePool.h"
-#include "recognition/TesseractLineReader.h"
+#include "recognition/engines/TesseractEnginePool.h"
+#include "recognition/engines/TesseractLineReader.h"
 
 #ifdef Q_OS_LINUX
 #include <sched.h>

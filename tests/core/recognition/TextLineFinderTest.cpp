@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include "recognition/TextLineFinder.h"
+#include "recognition/lines/TextLineFinder.h"
 
 namespace {
 

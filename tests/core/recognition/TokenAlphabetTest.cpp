@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "recognition/TokenAlphabet.h"
+#include "recognition/repairs/TokenAlphabet.h"
 
 namespace {
 

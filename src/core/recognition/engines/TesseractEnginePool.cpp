@@ -1,0 +1,243 @@
+#include "recognition/engines/TesseractEnginePool.h"
+
+#include <algorithm>
+#include <limits>
+#include <tuple>
+
+#include <QThread>
+#include <QtGlobal>
+
+#ifdef Q_OS_LINUX
+#include <sched.h>
+#endif
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+#include <tesseract/baseapi.h>
+
+namespace {
+
+std::unique_ptr<tesseract::TessBaseAPI> loadEngine(
+    const std::string &dataPath, const TesseractEnginePool::Kind &kind)
+{
+    auto engine = std::make_unique<tesseract::TessBaseAPI>();
+    std::vector<std::string> names { "debug_file" };
+#ifdef Q_OS_WIN
+    std::vector<std::string> values { "NUL" };
+#else
+    std::vector<std::string> values { "/dev/null" };
+#endif
+    // Set at initialisation, Tesseract hands these to the engine of every language it loads; a variable
+    // set afterwards reaches only the first language's, and English words read by the second language's
+    // engine were still read a second time inverted.
+    const auto set = [&](const char *name, const char *value) {
+        names.emplace_back(name);
+        values.emplace_back(value);
+    };
+    // Without language correction the LSTM decoder runs without its dictionary; Tesseract honours this
+    // only at initialisation.
+    if (!kind.languageCorrection) {
+        for (const char *name : { "lstm_use_matrix", "load_system_dawg", "load_freq_dawg" })
+            set(name, "0");
+    }
+    // The symbol choices come from the best path alone; the further beam searches Tesseract runs for
+    // its per-timestep choices cost an eighth of the time and feed nothing that is read here.
+    set("lstm_choice_iterations", "0");
+    // Every line image arrives as dark ink on white, so Tesseract's second, inverted reading of a
+    // line it read with little confidence is wasted work (a tenth or more of the time).
+    set("tessedit_do_invert", "0");
+    if (engine->Init(dataPath.c_str(), kind.languages.c_str(), tesseract::OEM_LSTM_ONLY, nullptr, 0, &names,
+            &values, false)
+        != 0)
+        return nullptr;
+    // Scored alternatives for the symbols the first language's engine reads (Chinese, and the Latin it
+    // reads itself), which form a line's further candidate readings. Set afterwards on purpose: handed to
+    // the English engine too, its alternatives made other candidate readings win on lines that the
+    // glyph stages settle better from the first reading (two values fewer read exactly on the corpus).
+    engine->SetVariable("lstm_choice_mode", "2");
+    return engine;
+}
+
+} // namespace
+
+bool TesseractEnginePool::Kind::operator<(const Kind &other) const
+{
+    return std::tie(languages, languageCorrection) < std::tie(other.languages, other.languageCorrection);
+}
+
+TesseractEnginePool::Lease::Lease(TesseractEnginePool *pool, Kind kind, std::unique_ptr<Engine> engine)
+    : m_pool(pool)
+    , m_kind(std::move(kind))
+    , m_engine(std::move(engine))
+{ }
+
+TesseractEnginePool::Lease::Lease(Lease &&other) noexcept = default;
+
+TesseractEnginePool::Lease &TesseractEnginePool::Lease::operator=(Lease &&other) noexcept
+{
+    if (this != &other) {
+        giveBack();
+        m_pool = other.m_pool;
+        m_kind = std::move(other.m_kind);
+        m_engine = std::move(other.m_engine);
+    }
+    return *this;
+}
+
+TesseractEnginePool::Lease::~Lease()
+{
+    giveBack();
+}
+
+void TesseractEnginePool::Lease::giveBack()
+{
+    if (m_engine)
+        m_pool->giveBack(m_kind, std::move(m_engine));
+}
+
+int TesseractEnginePool::availableCores()
+{
+#ifdef Q_OS_LINUX
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    if (sched_getaffinity(0, sizeof(cores), &cores) == 0)
+        return std::max(1, CPU_COUNT(&cores));
+#endif
+    return std::max(1, QThread::idealThreadCount());
+}
+
+int TesseractEnginePool::primaryEnginesPerPass(int cores)
+{
+    return std::max(1, std::min(cores, kMaxPrimaryEngines) / 2);
+}
+
+TesseractEnginePool::TesseractEnginePool(std::string dataPath)
+    : m_dataPath(std::move(dataPath))
+    , m_capacity(std::numeric_limits<int>::max())
+{ }
+
+TesseractEnginePool::~TesseractEnginePool() = default;
+
+TesseractEnginePool::Lease TesseractEnginePool::acquire(const Kind &kind)
+{
+    std::unique_lock lock(m_mutex);
+    Engines &engines = m_kinds[kind];
+    m_changed.wait(lock, [&] {
+        return engines.failed || !engines.idle.empty()
+            || (engines.count < kind.limit && (m_total < m_capacity || idleElsewhere(kind)));
+    });
+    if (engines.failed)
+        return {};
+    if (!engines.idle.empty()) {
+        auto engine = std::move(engines.idle.back().engine);
+        engines.idle.pop_back();
+        return Lease(this, kind, std::move(engine));
+    }
+    std::vector<std::unique_ptr<Engine>> unloading;
+    while (m_total >= m_capacity) {
+        auto engine = takeLongestIdleElsewhere(kind);
+        if (!engine)
+            break;
+        unloading.push_back(std::move(engine));
+    }
+    ++engines.count;
+    ++m_total;
+    lock.unlock();
+    if (!unloading.empty()) {
+        unloading.clear();
+#ifdef __GLIBC__
+        malloc_trim(0);
+#endif
+    }
+    auto engine = loadEngine(m_dataPath, kind);
+    if (engine)
+        return Lease(this, kind, std::move(engine));
+    lock.lock();
+    --engines.count;
+    --m_total;
+    engines.failed = true;
+    m_changed.notify_all();
+    return {};
+}
+
+void TesseractEnginePool::releaseIdle(const Kind &kind)
+{
+    std::vector<Idle> unloading;
+    {
+        std::lock_guard lock(m_mutex);
+        const auto found = m_kinds.find(kind);
+        if (found == m_kinds.end())
+            return;
+        Engines &engines = found->second;
+        unloading = std::move(engines.idle);
+        engines.idle.clear();
+        engines.count -= int(unloading.size());
+        m_total -= int(unloading.size());
+    }
+    if (unloading.empty())
+        return;
+    // Unloaded outside the lock: ending an engine takes a while, and nobody waits for these.
+    unloading.clear();
+#ifdef __GLIBC__
+    // An engine is tens of thousands of small blocks; without this the allocator keeps their pages.
+    malloc_trim(0);
+#endif
+    m_changed.notify_all();
+}
+
+int TesseractEnginePool::loaded(const Kind &kind)
+{
+    std::lock_guard lock(m_mutex);
+    const auto found = m_kinds.find(kind);
+    return found == m_kinds.end() ? 0 : found->second.count;
+}
+
+int TesseractEnginePool::loadedInAll()
+{
+    std::lock_guard lock(m_mutex);
+    return m_total;
+}
+
+void TesseractEnginePool::setCapacity(int engines)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_capacity = std::max(1, engines);
+    }
+    m_changed.notify_all();
+}
+
+void TesseractEnginePool::giveBack(const Kind &kind, std::unique_ptr<Engine> engine)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_kinds[kind].idle.push_back(Idle { std::move(engine), ++m_returns });
+    }
+    m_changed.notify_all();
+}
+
+bool TesseractEnginePool::idleElsewhere(const Kind &kind) const
+{
+    return std::any_of(m_kinds.begin(), m_kinds.end(), [&](const auto &entry) {
+        return !entry.second.idle.empty() && (entry.first < kind || kind < entry.first);
+    });
+}
+
+std::unique_ptr<TesseractEnginePool::Engine> TesseractEnginePool::takeLongestIdleElsewhere(const Kind &kind)
+{
+    Engines *oldest = nullptr;
+    for (auto &[other, engines] : m_kinds) {
+        if (engines.idle.empty() || !(other < kind || kind < other))
+            continue;
+        if (!oldest || engines.idle.front().returned < oldest->idle.front().returned)
+            oldest = &engines;
+    }
+    if (!oldest)
+        return nullptr;
+    auto engine = std::move(oldest->idle.front().engine);
+    oldest->idle.erase(oldest->idle.begin());
+    --oldest->count;
+    --m_total;
+    return engine;
+}

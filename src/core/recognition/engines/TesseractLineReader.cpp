@@ -1,0 +1,161 @@
+#include "recognition/engines/TesseractLineReader.h"
+
+#include <memory>
+#include <utility>
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <tesseract/baseapi.h>
+#include <tesseract/resultiterator.h>
+
+namespace {
+
+// The recognition languages in order of preference, as Tesseract language packs.
+const char *const kRecognitionLanguages[] = { "chi_sim", "chi_tra", "eng", "jpn", "kor" };
+
+// Resolution reported to Tesseract; the line images are already at the scale it reads best.
+constexpr int kSourceResolution = 300;
+
+QString utf8Text(const tesseract::ResultIterator &it, tesseract::PageIteratorLevel level)
+{
+    std::unique_ptr<char[]> text(it.GetUTF8Text(level));
+    return text ? QString::fromUtf8(text.get()) : QString();
+}
+
+using RawChoices = std::vector<std::vector<std::pair<QString, double>>>;
+
+// Tesseract's per-symbol choices of a word, matched to the glyphs it reported. The choices hold a
+// step for the space before a word; when they do not line up with the glyphs, the word gets none.
+void attachAlternatives(LineReading::Word &word, const RawChoices &choices)
+{
+    RawChoices symbols;
+    for (const auto &choice : choices) {
+        if (!choice.empty() && !choice.front().first.trimmed().isEmpty())
+            symbols.push_back(choice);
+    }
+    if (symbols.size() != word.glyphs.size())
+        return;
+    for (std::size_t i = 0; i < symbols.size(); ++i) {
+        if (symbols[i].front().first != word.glyphs[i].text)
+            return;
+    }
+    for (std::size_t i = 0; i < symbols.size(); ++i) {
+        const double best = symbols[i].front().second;
+        for (std::size_t j = 1; j < symbols[i].size(); ++j) {
+            const QString &text = symbols[i][j].first;
+            if (!text.trimmed().isEmpty())
+                word.glyphs[i].alternatives.push_back(
+                    LineReading::Alternative { text, symbols[i][j].second - best });
+        }
+    }
+}
+
+} // namespace
+
+TesseractLineReader::TesseractLineReader(const QString &dataPath)
+    : m_dataPath(QDir::toNativeSeparators(dataPath))
+    , m_pool(m_dataPath.toStdString())
+{
+    for (const char *language : kRecognitionLanguages) {
+        if (QFileInfo::exists(
+                QDir(dataPath).filePath(QString::fromLatin1(language) + QLatin1String(".traineddata"))))
+            m_installed.append(QString::fromLatin1(language));
+    }
+    QStringList primary;
+    for (const char *language : { "chi_sim", "eng" }) {
+        if (m_installed.contains(QString::fromLatin1(language)))
+            primary.append(QString::fromLatin1(language));
+    }
+    if (primary.isEmpty() && !m_installed.isEmpty())
+        primary.append(m_installed.front());
+    m_primary = primary.join(u'+').toStdString();
+}
+
+TesseractLineReader::Lease TesseractLineReader::primaryEngine(bool languageCorrection, int limit)
+{
+    return m_pool.acquire(TesseractEnginePool::Kind { m_primary, languageCorrection, limit });
+}
+
+TesseractLineReader::Lease TesseractLineReader::engine(const char *language, bool languageCorrection)
+{
+    if (!m_installed.contains(QString::fromLatin1(language)))
+        return {};
+    return m_pool.acquire(TesseractEnginePool::Kind { language, languageCorrection, 1 });
+}
+
+void TesseractLineReader::releaseOtherLanguages(bool languageCorrection)
+{
+    for (const QString &language : std::as_const(m_installed)) {
+        const std::string code = language.toStdString();
+        if (code != m_primary)
+            m_pool.releaseIdle(TesseractEnginePool::Kind { code, languageCorrection, 1 });
+    }
+}
+
+std::vector<LineReading::Line> TesseractLineReader::read(Engine &engine, const LineImage &image, bool block)
+{
+    engine.SetPageSegMode(block ? tesseract::PSM_SINGLE_BLOCK : tesseract::PSM_SINGLE_LINE);
+    engine.SetImage(image.pixels.constBits(), image.pixels.width(), image.pixels.height(), 1,
+        int(image.pixels.bytesPerLine()));
+    engine.SetSourceResolution(kSourceResolution);
+    std::vector<LineReading::Line> lines;
+    if (engine.Recognize(nullptr) != 0)
+        return lines;
+    std::unique_ptr<tesseract::ResultIterator> it(engine.GetIterator());
+    if (!it)
+        return lines;
+
+    RawChoices choices;
+    const auto finishWord = [&] {
+        if (!lines.empty() && !lines.back().words.empty())
+            attachAlternatives(lines.back().words.back(), choices);
+        choices.clear();
+    };
+    const auto box = [&](tesseract::PageIteratorLevel level) {
+        int left = 0, top = 0, right = 0, bottom = 0;
+        it->BoundingBox(level, &left, &top, &right, &bottom);
+        return image.toImage(QRectF(left, top, right - left, bottom - top));
+    };
+    do {
+        if (it->Empty(tesseract::RIL_SYMBOL))
+            continue;
+        if (lines.empty() || it->IsAtBeginningOf(tesseract::RIL_TEXTLINE)) {
+            finishWord();
+            lines.push_back(LineReading::Line { box(tesseract::RIL_TEXTLINE), {} });
+        }
+        if (lines.back().words.empty() || it->IsAtBeginningOf(tesseract::RIL_WORD)) {
+            finishWord();
+            lines.back().words.push_back(LineReading::Word { {}, it->Confidence(tesseract::RIL_WORD) });
+            if (const auto *symbolChoices = it->GetBestLSTMSymbolChoices()) {
+                for (const auto &symbol : *symbolChoices) {
+                    std::vector<std::pair<QString, double>> options;
+                    for (const auto &[text, score] : symbol)
+                        options.emplace_back(QString::fromUtf8(text), score);
+                    choices.push_back(std::move(options));
+                }
+            }
+        }
+        const QString text = utf8Text(*it, tesseract::RIL_SYMBOL);
+        if (!text.isEmpty())
+            lines.back().words.back().glyphs.push_back(
+                LineReading::Glyph { text, box(tesseract::RIL_SYMBOL), {} });
+    } while (it->Next(tesseract::RIL_SYMBOL));
+    finishWord();
+    return lines;
+}
+
+QString TesseractLineReader::defaultDataPath()
+{
+    const QString prefix = qEnvironmentVariable("TESSDATA_PREFIX");
+    if (!prefix.isEmpty())
+        return prefix;
+    for (const char *candidate :
+        { "/usr/share/tesseract-ocr/5/tessdata", "/usr/share/tesseract-ocr/4.00/tessdata",
+            "/usr/share/tessdata", "/usr/local/share/tessdata", "/opt/homebrew/share/tessdata" }) {
+        if (QFileInfo::exists(QString::fromLatin1(candidate) + QLatin1String("/eng.traineddata"))
+            || QFileInfo::exists(QString::fromLatin1(candidate) + QLatin1String("/chi_sim.traineddata")))
+            return QString::fromLatin1(candidate);
+    }
+    return QStringLiteral("/usr/share/tesseract-ocr/5/tessdata");
+}

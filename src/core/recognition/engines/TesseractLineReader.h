@@ -1,0 +1,62 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <QString>
+#include <QStringList>
+
+#include "recognition/lines/LineImage.h"
+#include "recognition/LineReading.h"
+#include "recognition/engines/TesseractEnginePool.h"
+
+// Tesseract's part of text recognition, and nothing else: which language packs are installed, engines
+// loaded once and lent out, and the reading of one prepared line image into words of glyphs with their
+// boxes and alternative choices.
+class TesseractLineReader
+{
+public:
+    using Engine = TesseractEnginePool::Engine;
+    using Lease = TesseractEnginePool::Lease;
+
+    // An alternative glyph forms another reading only when it costs at most this much more than the best.
+    static constexpr double kAlternativeMaxCost = 5.0;
+
+    explicit TesseractLineReader(const QString &dataPath);
+
+    TesseractLineReader(const TesseractLineReader &) = delete;
+    TesseractLineReader &operator=(const TesseractLineReader &) = delete;
+
+    const QString &dataPath() const { return m_dataPath; }
+    // The Tesseract language codes found installed, in the order of the recognition languages.
+    QStringList installedLanguages() const { return m_installed; }
+    // Whether any recognition language is installed.
+    bool canRead() const { return !m_primary.empty(); }
+
+    // An engine of the primary languages (Simplified Chinese with English, else the first installed),
+    // of which at most `limit` exist at once; an empty lease when their data cannot be loaded.
+    Lease primaryEngine(bool languageCorrection, int limit);
+    // An engine of one other language, one at a time; an empty lease when it is not installed or cannot
+    // be loaded.
+    Lease engine(const char *language, bool languageCorrection);
+
+    // How many engines of all languages and both kinds may be loaded at once; an engine that must load
+    // beyond it takes the place of an idle one.
+    void setEngineCapacity(int engines) { m_pool.setCapacity(engines); }
+
+    // Unloads the idle engines of the other languages of that kind: they are seldom needed, and each holds
+    // tens of megabytes.
+    void releaseOtherLanguages(bool languageCorrection);
+
+    // Reads a prepared image. A single line gives at most one line; a block gives one per text line found.
+    static std::vector<LineReading::Line> read(Engine &engine, const LineImage &image, bool block);
+
+    // The tessdata directory used when none is given: $TESSDATA_PREFIX, else the usual system places.
+    static QString defaultDataPath();
+
+private:
+    const QString m_dataPath;
+    TesseractEnginePool m_pool;
+    QStringList m_installed;
+    std::string m_primary;
+};
