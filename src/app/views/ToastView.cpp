@@ -1,8 +1,10 @@
 #include "views/ToastView.h"
 
 #include <QEvent>
-#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPainter>
+
+#include <cmath>
 
 #include "kit/Easing.h"
 #include "kit/Shapes.h"
@@ -65,15 +67,31 @@ void ToastView::finishAnimation()
     update();
 }
 
+ToastView::Fitted ToastView::fitted() const
+{
+    // Measured unrounded and rounded up, so a text that fits is never cut for a fraction of a pixel.
+    const QFontMetricsF metrics(toastFont(), this);
+    const QMargins padding = Theme::Metrics::toastPadding;
+    const int cap = std::max(0, parentWidget()->width() - 48 - padding.left() - padding.right());
+    const qreal whole = metrics.horizontalAdvance(m_message);
+    if (std::ceil(whole) <= cap)
+        return { m_message, int(std::ceil(whole)) };
+    const QString cut = metrics.elidedText(m_message, Qt::ElideMiddle, cap);
+    return { cut, std::min(cap, int(std::ceil(metrics.horizontalAdvance(cut)))) };
+}
+
+QString ToastView::shownText() const
+{
+    return fitted().text;
+}
+
 QRect ToastView::boxRect() const
 {
-    const QFontMetrics metrics(toastFont());
+    const QFontMetricsF metrics(toastFont(), this);
     const QMargins padding = Theme::Metrics::toastPadding;
     const QWidget *content = parentWidget();
-    const int maxText = std::max(0, content->width() - 48 - padding.left() - padding.right());
-    const int textWidth = std::min(metrics.horizontalAdvance(m_message), maxText);
-    const QSize box(
-        textWidth + padding.left() + padding.right(), metrics.height() + padding.top() + padding.bottom());
+    const QSize box(fitted().width + padding.left() + padding.right(),
+        int(std::ceil(metrics.height())) + padding.top() + padding.bottom());
     return QRect(QPoint((content->width() - box.width()) / 2,
                      content->height() - int(Theme::Metrics::toastBottomSpace) - box.height()),
         box);
@@ -109,6 +127,5 @@ void ToastView::paintEvent(QPaintEvent *)
     painter.setPen(Theme::Fixed::toastText());
     const QMargins padding = Theme::Metrics::toastPadding;
     const QRectF text = box.adjusted(padding.left(), padding.top(), -padding.right(), -padding.bottom());
-    const QString shown = QFontMetrics(toastFont()).elidedText(m_message, Qt::ElideMiddle, int(text.width()));
-    painter.drawText(text, Qt::AlignCenter, shown);
+    painter.drawText(text, Qt::AlignCenter | Qt::TextSingleLine | Qt::TextDontClip, fitted().text);
 }

@@ -22,7 +22,10 @@ public:
     // Ends a running animation at once (for pictures of the window).
     void finishAnimation();
 
-    // The box's place in the parent when fully shown.
+    // The text in the box: the whole message whenever it fits under the box's width cap (the content's
+    // width less 24 on either side), else the message cut in the middle to that cap.
+    QString shownText() const;
+    // The box's place in the parent when fully shown: as wide as its text and padding.
     QRect boxRect() const;
 
 protected:
@@ -30,6 +33,12 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    struct Fitted
+    {
+        QString text;
+        int width = 0; // whole pixels
+    };
+    Fitted fitted() const;
     void place();
 
     bool m_shown = false;
