@@ -237,8 +237,9 @@ void ContentView::setShowOnboarding(bool show)
         m_onboarding = nullptr;
         return;
     }
-    // A new overlay always opens on its first page, with a fresh loop.
-    m_onboarding = new OnboardingOverlay([this] { finishOnboarding(); }, centralWidget());
+    // A new overlay always opens on its first page, with a fresh loop. It lies over the whole window
+    // below the menus, the toolbar included, and over the toast, which lives in the content under it.
+    m_onboarding = new OnboardingOverlay([this] { finishOnboarding(); }, this);
     m_onboarding->show();
     m_onboarding->raise();
 }

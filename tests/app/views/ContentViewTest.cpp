@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QTest>
 #include <QToolBar>
@@ -11,6 +12,7 @@
 #include "AppViewModelHarness.h"
 #include "FakeAlerts.h"
 #include "kit/Symbols.h"
+#include "kit/Theme.h"
 #include "shell/CommandActions.h"
 #include "state/LocalizationStore.h"
 #include "state/NotificationCenter.h"
@@ -254,6 +256,131 @@ TEST_F(ContentViewTest, ToastSitsAtTheBottomCentreWhileShown)
     toast->finishAnimation();
     EXPECT_DOUBLE_EQ(toast->presence(), 0.0);
     EXPECT_FALSE(toast->isVisible());
+}
+
+TEST_F(ContentViewTest, AToastShowsItsWholeTextWheneverItFitsUnderItsCap)
+{
+    ToastView *toast = window->toast();
+    const QWidget *content = window->centralWidget();
+    const QStringList fitting = {
+        QStringLiteral("Saved as report.png"),
+        QStringLiteral("Added \u201Corchid\u201D to the watchlist"),
+        QStringLiteral("Masked image copied"),
+        QStringLiteral("\u5DF2\u4FDD\u5B58\u4E3A report.png"),
+        QStringLiteral("\u5DF2\u5C06\u201Corchid\u201D\u52A0\u5165\u5173\u6CE8\u5217\u8868"),
+        QStringLiteral("Saved as Screenshot 2024-05-17 at 09.41.07 (2)-masked.png"),
+    };
+    for (const int width : { 1100, Theme::Metrics::minWindowWidth }) {
+        window->resize(width, 720);
+        QApplication::processEvents();
+        for (const QString &message : fitting) {
+            model().setToastMessage(message);
+            model().setShowToast(true);
+            toast->finishAnimation();
+            EXPECT_EQ(toast->shownText().toStdString(), message.toStdString()) << width;
+            EXPECT_LE(toast->boxRect().width(), content->width() - 48) << message.toStdString();
+            model().setShowToast(false);
+        }
+    }
+
+    // Only a text wider than the cap is cut, in the middle, to the cap.
+    const QString longName
+        = QStringLiteral("Saved as ") + QString(120, QLatin1Char('x')) + QStringLiteral(".png");
+    model().setToastMessage(longName);
+    model().setShowToast(true);
+    toast->finishAnimation();
+    const QString shown = toast->shownText();
+    EXPECT_NE(shown, longName);
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Saved as"))) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral(".png"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QChar(0x2026)));
+    EXPECT_LE(toast->boxRect().width(), content->width() - 48);
+    EXPECT_GE(toast->boxRect().left(), 24);
+}
+
+// ---- Layers --------------------------------------------------------------------------------------
+
+// Whether `upper` is drawn over `lower`: the children of their nearest common ancestor that hold each,
+// in that ancestor's stacking order.
+bool drawnOver(const QWidget *upper, const QWidget *lower)
+{
+    for (const QWidget *ancestor = upper->parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
+        if (!ancestor->isAncestorOf(lower))
+            continue;
+        const auto holder = [ancestor](const QWidget *widget) {
+            while (widget->parentWidget() != ancestor)
+                widget = widget->parentWidget();
+            return widget;
+        };
+        const QObjectList &stack = ancestor->children();
+        return stack.indexOf(holder(upper)) > stack.indexOf(holder(lower));
+    }
+    return false;
+}
+
+bool isWithin(const QWidget *widget, const QWidget *container)
+{
+    return widget && (widget == container || container->isAncestorOf(widget));
+}
+
+TEST_F(ContentViewTest, TheIntroductionLiesOverTheToastAndTheToolbar)
+{
+    NotificationCenter::defaultCenter().post(OnboardingPrefs::showRequested);
+    OnboardingOverlay *overlay = window->onboarding();
+    ASSERT_TRUE(overlay);
+    QApplication::processEvents();
+
+    // A toast that comes while the introduction is up stays under it.
+    model().setToastMessage(QStringLiteral("Masked image copied"));
+    model().setShowToast(true);
+    ToastView *toast = window->toast();
+    toast->finishAnimation();
+    ASSERT_TRUE(toast->isVisible());
+    EXPECT_TRUE(drawnOver(overlay, toast));
+    const QPoint inToast = toast->mapTo(window.get(), QRect(QPoint(0, 0), toast->boxRect().size()).center());
+    EXPECT_TRUE(isWithin(window->childAt(inToast), overlay));
+
+    // The backdrop reaches over the toolbar, which takes no click while it is up.
+    const QRect toolbar(window->toolbar()->mapTo(window.get(), QPoint(0, 0)), window->toolbar()->size());
+    EXPECT_TRUE(overlay->geometry().contains(toolbar));
+    EXPECT_TRUE(drawnOver(overlay, window->toolbar()));
+    QToolButton *open = window->toolbarItem(QStringLiteral("open"));
+    const QPoint onOpen = open->mapTo(window.get(), open->rect().center());
+    EXPECT_TRUE(isWithin(window->childAt(onOpen), overlay));
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, onOpen);
+    QApplication::processEvents();
+    EXPECT_EQ(harness.dialogs.openCount, 0);
+
+    // The dimmed toolbar: darker than without the backdrop.
+    const QPoint inToolbar = toolbar.topLeft() + QPoint(toolbar.width() / 2, toolbar.height() / 2);
+    const int dimmed = window->grab().toImage().pixelColor(inToolbar).lightness();
+    overlay->skip();
+    QApplication::processEvents();
+    EXPECT_LT(dimmed + 40, window->grab().toImage().pixelColor(inToolbar).lightness());
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, onOpen);
+    QApplication::processEvents();
+    EXPECT_EQ(harness.dialogs.openCount, 1) << "once the introduction is finished, the toolbar works";
+}
+
+TEST_F(ContentViewTest, TheMenusStayWithinReachOverTheIntroduction)
+{
+    auto *menus = new QMenuBar(window.get());
+    menus->addMenu(QStringLiteral("File"));
+    window->setMenuBar(menus);
+    QApplication::processEvents();
+    NotificationCenter::defaultCenter().post(OnboardingPrefs::showRequested);
+    OnboardingOverlay *overlay = window->onboarding();
+    ASSERT_TRUE(overlay);
+    QApplication::processEvents();
+    EXPECT_EQ(overlay->geometry().top(), menus->geometry().bottom() + 1);
+    EXPECT_EQ(overlay->geometry().bottom(), window->rect().bottom());
+    EXPECT_EQ(window->childAt(menus->geometry().center()), menus);
+
+    window->resize(window->width() + 40, window->height() + 30);
+    QApplication::processEvents();
+    EXPECT_EQ(overlay->geometry(),
+        QRect(0, menus->geometry().bottom() + 1, window->width(),
+            window->height() - menus->geometry().bottom() - 1));
 }
 
 // ---- A new image ---------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMainWindow>
 #include <QPainter>
 #include <QPainterPath>
 #include <QShortcut>
@@ -136,7 +137,9 @@ OnboardingOverlay::OnboardingOverlay(
     m_card->installEventFilter(this);
     if (parent) {
         parent->installEventFilter(this);
-        setGeometry(parent->rect());
+        if (auto *main = qobject_cast<QMainWindow *>(parent); main && main->menuWidget())
+            main->menuWidget()->installEventFilter(this);
+        cover();
     }
     // A change of language translates the card in place; the page and the stage's loop go on.
     Retranslate::follow(this);
@@ -293,10 +296,37 @@ bool OnboardingOverlay::focusNextPrevChild(bool next)
     return true;
 }
 
+QRect OnboardingOverlay::coveredArea() const
+{
+    const QWidget *parent = parentWidget();
+    if (!parent)
+        return geometry();
+    QRect area = parent->rect();
+    // A main window's menus stay within reach, as an application's menus do where they sit at the top of
+    // the screen; its toolbar and everything else lie under the backdrop.
+    if (const auto *main = qobject_cast<const QMainWindow *>(parent)) {
+        const QWidget *menus = main->menuWidget();
+        if (menus && menus->isVisibleTo(main) && menus->geometry().top() <= 0)
+            area.setTop(std::max(area.top(), menus->geometry().bottom() + 1));
+    }
+    return area;
+}
+
+void OnboardingOverlay::cover()
+{
+    setGeometry(coveredArea());
+    raise();
+}
+
 bool OnboardingOverlay::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == parentWidget() && event->type() == QEvent::Resize)
-        setGeometry(parentWidget()->rect());
+    const QMainWindow *main = qobject_cast<const QMainWindow *>(parentWidget());
+    const bool parentResized = watched == parentWidget() && event->type() == QEvent::Resize;
+    const bool menusMoved = main && watched == main->menuWidget()
+        && (event->type() == QEvent::Resize || event->type() == QEvent::Move || event->type() == QEvent::Show
+            || event->type() == QEvent::Hide);
+    if (parentResized || menusMoved)
+        cover();
     else if (watched == m_card && event->type() == QEvent::LayoutRequest)
         placeCard();
     return QWidget::eventFilter(watched, event);

@@ -18,8 +18,9 @@ class PushButton;
 // Next (Done on the last page). Skip and Done run `onFinish`, which the owner supplies; the overlay
 // itself stores nothing and never closes itself (no click on the backdrop, no Escape).
 //
-// Made with a parent, it covers the parent and follows its size; a new overlay always opens on the
-// first page with a fresh loop. While shown it takes the keyboard focus and keeps Tab within the card;
+// Made with a parent, it covers the parent and follows its size, over the parent's other children; on a
+// main window it covers everything below the menu bar, the toolbar included. A new overlay always opens
+// on the first page with a fresh loop. While shown it takes the keyboard focus and keeps Tab within the card;
 // Return and Enter run Next anywhere in its window. `onFinish` may hide the overlay or delete it with
 // deleteLater().
 class OnboardingOverlay : public QWidget
@@ -69,6 +70,9 @@ protected:
 private:
     void setPage(int page);
     void placeCard();
+    // What the overlay covers of its parent, in the parent's coordinates; and covering it.
+    QRect coveredArea() const;
+    void cover();
 
     std::function<void()> m_onFinish;
     OnboardingStage::Clock m_clock;
