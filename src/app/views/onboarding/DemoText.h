@@ -3,7 +3,8 @@
 // Text of the onboarding demonstration: one line, or wrapped to a width. The height comes from the laid
 // out lines, so a line whose characters fall back to another face (Chinese in a Latin system font) is
 // as tall as that face needs. The demonstration draws the same few texts on every frame, so laid-out
-// texts are kept and shared: only a new text, font or width is laid out again.
+// texts and their drawings are kept and shared, both under what they show (text, font, width; colour
+// and resolution for a drawing): only a new one is laid out or drawn again.
 
 #include <QFont>
 #include <QSizeF>
@@ -26,6 +27,7 @@ public:
     void draw(QPainter &painter, QPointF topLeft, const QColor &color) const;
 
 private:
+    QString m_key; // the text, font and width, naming the layout and its drawings
     std::shared_ptr<const QTextLayout> m_layout;
     QSizeF m_size;
 };

@@ -13,6 +13,7 @@
 #include "views/onboarding/StageShadows.h"
 #include "kit/Shapes.h"
 #include "kit/Symbols.h"
+#include "views/onboarding/ClippedLayer.h"
 #include "views/onboarding/DemoText.h"
 
 namespace {
@@ -40,28 +41,6 @@ QTransform scaledAbout(QPointF anchor, qreal sx, qreal sy)
 {
     return QTransform::fromTranslate(-anchor.x(), -anchor.y()) * QTransform::fromScale(sx, sy)
         * QTransform::fromTranslate(anchor.x(), anchor.y());
-}
-
-// Draws `draw` (in the coordinates of `frame`, whose top-left corner is the origin) cut to `clip` with
-// smooth edges: the content is drawn on a small layer and only what lies inside the shape is kept. Path
-// intersections would do the same at many times the cost, on every frame of a cover's growth.
-template <typename Draw>
-void paintClipped(QPainter &painter, const QSizeF &frame, const QPainterPath &clip, Draw draw)
-{
-    const QTransform device = painter.deviceTransform();
-    const qreal scale = std::max(std::sqrt(std::abs(device.determinant())), 1.0);
-    QImage layer((frame * scale).toSize() + QSize(1, 1), QImage::Format_ARGB32_Premultiplied);
-    layer.fill(Qt::transparent);
-    {
-        QPainter on(&layer);
-        on.setRenderHint(QPainter::Antialiasing);
-        on.scale(scale, scale);
-        draw(on);
-        on.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-        on.fillPath(clip, Qt::black);
-    }
-    layer.setDevicePixelRatio(scale);
-    painter.drawImage(QPointF(0, 0), layer);
 }
 
 constexpr QSizeF kLinePadding(5, 2);
@@ -110,7 +89,7 @@ void DemoLine::paint(QPainter &painter, QPointF topLeft) const
     };
     // A full bar is the line's own shape; only a growing or overshooting one needs the clip.
     if (cover > 0 && cover != 1)
-        paintClipped(painter, frame.size(), clip, drawLine);
+        ClippedLayer::paint(painter, frame, clip, drawLine);
     else
         drawLine(painter);
     painter.restore();
@@ -153,7 +132,7 @@ void ChatBubble::paint(QPainter &painter, QPointF topLeft) const
     };
     // The full bar lies inside the bubble's margin; only a growing or overshooting one needs the clip.
     if (cover > 0 && cover != 1)
-        paintClipped(painter, frame.size(), clip, drawBubble);
+        ClippedLayer::paint(painter, frame, clip, drawBubble);
     else
         drawBubble(painter);
     painter.restore();

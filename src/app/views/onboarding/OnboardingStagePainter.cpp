@@ -14,6 +14,7 @@
 #include "kit/Shapes.h"
 #include "kit/Symbols.h"
 #include "state/L10n.h"
+#include "views/onboarding/ClippedLayer.h"
 #include "views/onboarding/DemoText.h"
 #include "views/onboarding/DemoWidgets.h"
 #include "views/onboarding/OnboardingFrame.h"
@@ -124,19 +125,17 @@ void paintTitleBar(QPainter &painter, const QPainterPath &windowShape, const Onb
     }
 }
 
+// The drop well, bottom to top: its background and border, the hover tint, then its symbol and text,
+// so the tint never veils them. Both parts are drawn once per look and only copied on later frames.
 void paintEmptyWell(
     QPainter &painter, const OnboardingFrame &frame, const QColor &accent, Appearance appearance)
 {
     const QRectF well = kPaneContent;
-    const QString label = L10n::tr(QStringLiteral("empty.drop"));
-    const QString key = QStringLiteral("well|%1|%2|%3|")
-                            .arg(int(frame.wellActive))
-                            .arg(int(appearance))
-                            .arg(colorKey(accent))
-        + label;
-    paintThroughCache(painter, key, well.toAlignedRect().adjusted(-1, -1, 1, 1), [&](QPainter &on) {
-        const QPainterPath shape = Shapes::continuousRoundedRect(well, 10);
-        on.fillPath(shape, themed(Color::controlBackground, appearance));
+    const QRect bounds = well.toAlignedRect().adjusted(-1, -1, 1, 1);
+    const QString look
+        = QStringLiteral("%1|%2|%3").arg(int(frame.wellActive)).arg(int(appearance)).arg(colorKey(accent));
+    paintThroughCache(painter, QStringLiteral("well|") + look, bounds, [&](QPainter &on) {
+        on.fillPath(Shapes::continuousRoundedRect(well, 10), themed(Color::controlBackground, appearance));
         on.setBrush(Qt::NoBrush);
         if (frame.wellActive) {
             on.setPen(QPen(accent, 2));
@@ -148,34 +147,69 @@ void paintEmptyWell(
             on.setPen(dashed);
             on.drawPath(Shapes::innerStrokePath(well, 10, 1.5));
         }
-
-        const Symbols::Symbol symbol = Symbols::Symbol::photoOnRectangleAngled;
-        const QSizeF symbolSize = Symbols::imageSize(symbol, 26);
-        const DemoText text(label, Theme::systemFont(13, QFont::DemiBold));
-        const qreal height = symbolSize.height() + 8 + text.size().height();
-        const qreal top = well.center().y() - height / 2;
-        Symbols::paint(on, QRectF(QPointF(well.center().x() - symbolSize.width() / 2, top), symbolSize),
-            symbol, 26, QFont::Normal, frame.wellActive ? accent : themed(Color::tertiaryLabel, appearance),
-            Symbols::Rendering::hierarchical);
-        text.draw(on, QPointF(well.center().x() - text.size().width() / 2, top + symbolSize.height() + 8),
-            themed(Color::label, appearance));
     });
     if (frame.wellHover > 0)
         painter.fillPath(
             Shapes::continuousRoundedRect(well, 10), Theme::withOpacity(accent, 0.08 * frame.wellHover));
+
+    const QString label = L10n::tr(QStringLiteral("empty.drop"));
+    paintThroughCache(
+        painter, QStringLiteral("wellMark|") + look + QLatin1Char('|') + label, bounds, [&](QPainter &on) {
+            const Symbols::Symbol symbol = Symbols::Symbol::photoOnRectangleAngled;
+            const QSizeF symbolSize = Symbols::imageSize(symbol, 26);
+            const DemoText text(label, Theme::systemFont(13, QFont::DemiBold));
+            const qreal height = symbolSize.height() + 8 + text.size().height();
+            const qreal top = well.center().y() - height / 2;
+            Symbols::paint(on, QRectF(QPointF(well.center().x() - symbolSize.width() / 2, top), symbolSize),
+                symbol, 26, QFont::Normal,
+                frame.wellActive ? accent : themed(Color::tertiaryLabel, appearance),
+                Symbols::Rendering::hierarchical);
+            text.draw(on, QPointF(well.center().x() - text.size().width() / 2, top + symbolSize.height() + 8),
+                themed(Color::label, appearance));
+        });
+}
+
+void paintChatRows(QPainter &painter, const DemoLine &name, const ChatBubble (&bubbles)[5])
+{
+    QPointF at = kPaneContent.topLeft() + QPointF(12, 12);
+    name.paint(painter, at);
+    at.ry() += name.size().height() + 5;
+    for (const ChatBubble &bubble : bubbles) {
+        bubble.paint(painter, at);
+        at.ry() += bubble.size().height() + 5;
+    }
+}
+
+// Whether anything of the rows reaches the screenshot's rounded edge: the ring around the clicked name
+// as it swells, or a text wider than the screenshot.
+bool rowsReachTheEdge(const DemoLine &name, const ChatBubble (&bubbles)[5])
+{
+    const QRectF shot = kPaneContent;
+    const QPointF origin = shot.topLeft() + QPointF(12, 12);
+    QRectF extent(origin, name.size());
+    if (name.ripple > 0.02) {
+        // The ring's outline, 1.6 wide, grows about the line's centre.
+        const qreal growth = 1 + 0.7 * name.ripple;
+        const QSizeF ring = name.size() * growth + QSizeF(1.6, 1.6) * growth;
+        extent = QRectF(QPointF(0, 0), ring)
+                     .translated(extent.center() - QPointF(ring.width(), ring.height()) / 2);
+    }
+    qreal y = origin.y() + name.size().height() + 5;
+    for (const ChatBubble &bubble : bubbles) {
+        // A bubble's soft shadow reaches a little below and beside it.
+        extent |= QRectF(QPointF(origin.x(), y), bubble.size()).adjusted(-2, -2, 2, 3);
+        y += bubble.size().height() + 5;
+    }
+    // Inside this margin the corners' rounding cannot touch what is drawn.
+    return !shot.adjusted(5, 5, -5, -5).contains(extent);
 }
 
 void paintChatShotNow(QPainter &painter, const OnboardingFrame &frame, const QString (&texts)[6])
 {
     const QRectF shot = kPaneContent;
-    painter.fillPath(Shapes::continuousRoundedRect(shot, 10), Theme::Fixed::chatBackground());
-
-    QPointF at = shot.topLeft() + QPointF(12, 12);
+    const QPainterPath shape = Shapes::continuousRoundedRect(shot, 10);
     const DemoLine name { texts[0], DemoLine::Style::name, frame.nameCover, frame.nameHighlight,
         frame.namePress, frame.nameRipple };
-    name.paint(painter, at);
-    at.ry() += name.size().height() + 5;
-
     const ChatBubble bubbles[] = {
         { texts[1], false, 0 },
         { texts[2], true, frame.keyCover },
@@ -183,10 +217,16 @@ void paintChatShotNow(QPainter &painter, const OnboardingFrame &frame, const QSt
         { texts[4], true, frame.mailCover },
         { texts[5], false, 0 },
     };
-    for (const ChatBubble &bubble : bubbles) {
-        bubble.paint(painter, at);
-        at.ry() += bubble.size().height() + 5;
+    if (!rowsReachTheEdge(name, bubbles)) {
+        painter.fillPath(shape, Theme::Fixed::chatBackground());
+        paintChatRows(painter, name, bubbles);
+        return;
     }
+    // The screenshot is clipped to its rounded shape; a layer is only needed while something reaches it.
+    ClippedLayer::paint(painter, shot.toAlignedRect(), shape, [&](QPainter &on) {
+        on.fillPath(shape, Theme::Fixed::chatBackground());
+        paintChatRows(on, name, bubbles);
+    });
 }
 
 // The screenshot is a picture of a light chat window whatever the appearance of the stage.
