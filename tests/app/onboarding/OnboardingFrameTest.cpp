@@ -244,12 +244,18 @@ TEST(OnboardingFrame, LastPageCopiesAndToasts)
     }
 }
 
-TEST(OnboardingFrame, SameProgressSameFrame)
+TEST(OnboardingFrame, WholeLoopsGiveTheSceneOfTheStartAndOtherMomentsDiffer)
 {
-    const double ts[] = { 0.0, 0.123, 0.5, 0.999 };
-    for (int page = 0; page < 3; ++page)
-        for (double t : ts)
-            EXPECT_EQ(OnboardingFrame::at(page, t), OnboardingFrame::at(page, t));
-    // The loop's wrap: elapsed whole periods give the scene of the start.
-    EXPECT_EQ(OnboardingFrame::at(0, OnboardingMotion::loopProgress(0, 12400)), OnboardingFrame::at(0, 0));
+    const qint64 periods[3] = { 6200, 5600, 4400 };
+    for (int page = 0; page < 3; ++page) {
+        const OnboardingFrame start = OnboardingFrame::at(page, 0);
+        for (const qint64 loops : { 1, 2, 7 })
+            EXPECT_EQ(
+                OnboardingFrame::at(page, OnboardingMotion::loopProgress(page, loops * periods[page])), start)
+                << page << " " << loops;
+        // Halfway through the loop the scene is another one: the comparison sees the difference.
+        const OnboardingFrame half
+            = OnboardingFrame::at(page, OnboardingMotion::loopProgress(page, periods[page] / 2));
+        EXPECT_NE(half, start) << page;
+    }
 }
