@@ -34,7 +34,7 @@ std::optional<std::size_t> mainWindowTarget(const std::vector<WindowFacts> &wind
 {
     std::optional<std::size_t> first;
     for (std::size_t i = 0; i < windows.size(); ++i) {
-        if (!isUserFacing(windows[i]))
+        if (!isUserFacing(windows[i]) || !windows[i].canBecomeMain)
             continue;
         if (windows[i].visible || windows[i].minimized)
             return i;

@@ -32,6 +32,8 @@ bool isUserFacing(const WindowFacts &window);
 // Whether some user-facing window is also visible.
 bool hasUserFacingWindow(const std::vector<WindowFacts> &windows);
 // The window to bring forward when the main window is asked for, as an index into `windows`: the first
-// user-facing window that is visible or minimised, else the first user-facing one; nothing when no
-// window is user-facing (the main window must be opened anew).
+// user-facing window that can be the main window and is visible or minimised, else the first such one;
+// nothing when there is none (the main window must be opened anew). A window that only takes the
+// keyboard, the settings window, is never taken for the main window: raising it instead would leave the
+// user without the window they asked for.
 std::optional<std::size_t> mainWindowTarget(const std::vector<WindowFacts> &windows);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QApplication>
+#include <QMainWindow>
 #include <QWidget>
 #include <QWindow>
 
@@ -20,8 +21,9 @@ WindowFacts ApplicationShell::factsOf(const QWidget *window)
     facts.className = QString::fromLatin1(window->metaObject()->className());
     const bool takesFocus = !window->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus);
     facts.canBecomeKey = takesFocus;
-    // A dialog can take the keyboard but is never the application's main window.
-    facts.canBecomeMain = takesFocus && type == Qt::Window;
+    // A dialog or the settings window can take the keyboard but is never the application's main window;
+    // only a main window (with its toolbar and menus) is.
+    facts.canBecomeMain = takesFocus && type == Qt::Window && qobject_cast<const QMainWindow *>(window);
     facts.minimized = window->isMinimized();
     facts.visible = window->isVisible() && !facts.minimized;
     return facts;

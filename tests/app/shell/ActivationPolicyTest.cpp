@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QMainWindow>
 #include <QMenu>
 #include <QWidget>
 
@@ -107,6 +108,19 @@ TEST(UserFacingWindows, TargetPrefersAVisibleOrMinimisedWindow)
         std::optional<std::size_t>(1));
 }
 
+// The settings window takes the keyboard but is no main window: asked for the main window with only the
+// settings window open, the application opens a main window rather than raising the settings.
+TEST(UserFacingWindows, TargetIsNeverAWindowThatCannotBeTheMainWindow)
+{
+    const WindowFacts settings = keyOnly(window("SettingsView"), true, false);
+    EXPECT_EQ(mainWindowTarget({ settings }), std::nullopt);
+    EXPECT_EQ(mainWindowTarget({ window("QMenu"), settings, window("ContentView", false) }),
+        std::optional<std::size_t>(2));
+    EXPECT_EQ(mainWindowTarget({ settings, window("ContentView", false), window("ContentView", false, true) }),
+        std::optional<std::size_t>(2));
+    EXPECT_TRUE(hasUserFacingWindow({ settings })) << "an open settings window keeps the application regular";
+}
+
 TEST(UserFacingWindows, FactsOfQtWindows)
 {
     QWidget main;
@@ -116,7 +130,12 @@ TEST(UserFacingWindows, FactsOfQtWindows)
     QWidget onTop(nullptr, Qt::Window | Qt::WindowStaysOnTopHint);
     QWidget noFocus(nullptr, Qt::Window | Qt::WindowDoesNotAcceptFocus);
 
+    QMainWindow mainWindow;
+
     EXPECT_TRUE(isUserFacing(ApplicationShell::factsOf(&main)));
+    EXPECT_FALSE(ApplicationShell::factsOf(&main).canBecomeMain) << "a plain window, as the settings window";
+    EXPECT_TRUE(isUserFacing(ApplicationShell::factsOf(&mainWindow)));
+    EXPECT_TRUE(ApplicationShell::factsOf(&mainWindow).canBecomeMain);
     EXPECT_TRUE(isUserFacing(ApplicationShell::factsOf(&dialog)));
     EXPECT_FALSE(ApplicationShell::factsOf(&dialog).canBecomeMain);
     EXPECT_FALSE(isUserFacing(ApplicationShell::factsOf(&menu)));

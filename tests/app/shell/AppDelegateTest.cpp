@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QStyle>
 #include <QBuffer>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMimeData>
 #include <QWidget>
@@ -397,7 +398,7 @@ TEST_F(AppDelegateTest, WithoutTheReopenHookOnlyActivates)
 TEST_F(AppDelegateTest, AMinimisedMainWindowIsRestoredAndBroughtForward)
 {
     QWidget menuLike(nullptr, Qt::Popup);
-    QWidget main;
+    QMainWindow main;
     main.showMinimized();
     shell.windowList = { &menuLike, &main };
     int reopened = 0;
@@ -407,6 +408,24 @@ TEST_F(AppDelegateTest, AMinimisedMainWindowIsRestoredAndBroughtForward)
     EXPECT_EQ(reopened, 0);
     EXPECT_FALSE(main.isMinimized());
     EXPECT_TRUE(main.isVisible());
+}
+
+// The settings window takes the keyboard like the main window does; left open alone, it must not be
+// taken for the main window and merely raised.
+TEST_F(AppDelegateTest, WithOnlyTheSettingsWindowOpenTheMainWindowIsReopened)
+{
+    delegate->applicationDidFinishLaunching();
+    QWidget settingsWindow;
+    settingsWindow.show();
+    shell.windowList = { &settingsWindow };
+    int reopened = 0;
+    delegate->setReopenMainWindow([&reopened] { ++reopened; });
+
+    delegate->openMainWindow();
+    EXPECT_EQ(reopened, 1) << "the menu-bar item's first row";
+    NotificationCenter::defaultCenter().post(OnboardingPrefs::showRequested);
+    EXPECT_EQ(reopened, 2) << "a replay of the introduction";
+    EXPECT_TRUE(settingsWindow.isVisible());
 }
 
 TEST_F(AppDelegateTest, AnOnboardingRequestBringsTheMainWindowForward)

@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPushButton>
 #include <QSet>
 #include <QShortcut>
 #include <QSignalSpy>
@@ -21,6 +22,14 @@
 #include "FakeScheduler.h"
 #include "FakeStatusBar.h"
 #include "shell/CommandActions.h"
+#include "state/AppPrefs.h"
+#include "state/NotificationCenter.h"
+#include "views/ContentView.h"
+#include "views/canvas/CanvasHost.h"
+#include "views/canvas/ZoomableCanvas.h"
+#include "views/inspector/FindingsListModel.h"
+#include "views/inspector/FindingsListView.h"
+#include "views/inspector/InspectorColumn.h"
 #include "shell/VeilmarkApp.h"
 #include "shell/VeilmarkAppDelegate.h"
 #include "state/AppViewModel.h"
@@ -359,6 +368,61 @@ TEST_F(VeilmarkAppTest, ReplayAfterClosingTheMainWindowReopensOneWithTheRequestP
     EXPECT_TRUE(OnboardingPrefs::pendingShow());
     ASSERT_NE(app->mainWindow(), nullptr);
     EXPECT_TRUE(app->mainWindow()->isVisible());
+}
+
+// With the menu-bar item on, the main window closed and the settings window open, the item's "Open"
+// row and the settings window's "Replay Introduction" each bring back a main window with the image and
+// findings of the one view model, and leave the settings window open; the replay shows the
+// introduction over the new window.
+TEST_F(VeilmarkAppTest, WithTheSettingsWindowOpenTheMainWindowComesBack)
+{
+    settings.store().setValue(QStringLiteral("veilmark.showMenuBarExtra"), true);
+    NotificationCenter::defaultCenter().post(AppPrefs::menuBarExtraDidChange);
+    ASSERT_NE(app->delegate().statusItemMenu(), nullptr);
+    pasteImage();
+    recognizer.finishLatest(VisionScene {
+        { OCRTextLine { "mail me at lena.park@example.com", QRectF(10, 10, 180, 20), std::nullopt } }, {} });
+    ASSERT_EQ(model().detectedItems().size(), 1u);
+
+    const auto closeMainWindow = [this] {
+        app->mainWindow()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(app->mainWindow(), nullptr);
+    };
+    const auto expectMainWindowBack = [this](const char *how) {
+        SCOPED_TRACE(how);
+        auto *main = qobject_cast<ContentView *>(app->mainWindow());
+        ASSERT_NE(main, nullptr);
+        shell.windowList.push_back(main);
+        EXPECT_TRUE(main->isVisible());
+        EXPECT_EQ(main->canvasHost()->canvas()->image().size(), model().redactedCGImage().size());
+        EXPECT_EQ(main->inspector()->findingsList()->findingsModel()->items(), model().detectedItems());
+        EXPECT_TRUE(app->settingsWindow()->isVisible()) << "the settings window stays open";
+    };
+
+    app->commands().settings()->trigger();
+    scheduler.advance(0ms);
+    ASSERT_NE(app->settingsWindow(), nullptr);
+    shell.windowList.push_back(app->settingsWindow());
+
+    ASSERT_NO_FATAL_FAILURE(closeMainWindow());
+    QMenu *trayMenu = app->delegate().statusItemMenu();
+    app->delegate().menuNeedsUpdate(trayMenu);
+    for (QAction *row : trayMenu->actions()) {
+        if (row->objectName() == QLatin1String("openMainAction"))
+            row->trigger();
+    }
+    ASSERT_NO_FATAL_FAILURE(expectMainWindowBack("the menu-bar item's Open row"));
+
+    ASSERT_NO_FATAL_FAILURE(closeMainWindow());
+    auto *replay = app->settingsWindow()->findChild<QPushButton *>(QStringLiteral("replayOnboardingButton"));
+    ASSERT_NE(replay, nullptr);
+    replay->click();
+    ASSERT_NO_FATAL_FAILURE(expectMainWindowBack("the settings window's Replay Introduction"));
+    auto *main = qobject_cast<ContentView *>(app->mainWindow());
+    ASSERT_NE(main, nullptr);
+    scheduler.advance(ContentView::onboardingDelay);
+    EXPECT_TRUE(main->showOnboarding());
 }
 
 // ---- The settings window -------------------------------------------------------------------------
