@@ -4,7 +4,9 @@
 #include <QApplication>
 
 #include "recognition/engines/OpenMPEnvironment.h"
+#include "shell/SingleInstance.h"
 #include "shell/VeilmarkApp.h"
+#include "shell/VeilmarkAppDelegate.h"
 
 namespace {
 
@@ -51,6 +53,12 @@ int main(int argc, char **argv)
     QApplication::setOrganizationName(QStringLiteral("Veilmark"));
     QGuiApplication::setDesktopFileName(QStringLiteral("veilmark"));
 
+    // Launching it again while it runs brings the running one's main window forward instead.
+    SingleInstance instance;
+    if (instance.start() == SingleInstance::Role::handedOver)
+        return 0;
     VeilmarkApp veilmark;
+    QObject::connect(&instance, &SingleInstance::reopenRequested, &veilmark,
+        [&veilmark] { veilmark.delegate().applicationShouldHandleReopen(false); });
     return veilmark.exec();
 }
