@@ -134,6 +134,40 @@ INSTANTIATE_TEST_SUITE_P(Cases, RowContextMenu,
         MenuCase { "barcode", { "inspector.addWatch" } }),
     [](const testing::TestParamInfo<MenuCase> &info) { return std::string(info.param.ruleId); });
 
+// How many pixels of an area are lettered in red, as the settings window's Remove buttons are.
+int redPixels(const QImage &image, const QRect &area)
+{
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            count += pixel.red() > 180 && pixel.green() < 120 && pixel.blue() < 120;
+        }
+    }
+    return count;
+}
+
+// Deleting a mask throws the user's work away: the item reads as destructive, while
+// adding to the watchlist reads as any other item.
+TEST(FindingsListView, DeletingAMaskReadsAsDestructive)
+{
+    AppTestSettings settings({ { "veilmark.uiLanguage", "en" } });
+    FindingsListView view;
+    view.findingsModel()->setItems({ finding("manual", "Area") });
+    std::unique_ptr<QMenu> menu(view.createContextMenu(1, nullptr));
+    ASSERT_TRUE(menu);
+    ASSERT_EQ(menu->actions().size(), 2);
+    menu->adjustSize();
+    const QImage picture = menu->grab().toImage();
+    const qreal ratio = picture.devicePixelRatio();
+    const auto area = [&](QAction *action) {
+        const QRect rect = menu->actionGeometry(action);
+        return QRect((rect.topLeft() * ratio), rect.size() * ratio);
+    };
+    EXPECT_GT(redPixels(picture, area(menu->actions()[1])), 10) << "Delete Mask";
+    EXPECT_EQ(redPixels(picture, area(menu->actions()[0])), 0) << "Add to Watchlist";
+}
+
 TEST(FindingsListView, SectionHeadersAndEmptyPlacesHaveNoMenu)
 {
     FindingsListView view;

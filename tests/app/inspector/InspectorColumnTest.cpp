@@ -2,7 +2,11 @@
 // to the view model (with its undo step), following the highlight, and the mask style panel's wiring.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QMenu>
 #include <QScrollBar>
 #include <QTest>
@@ -157,6 +161,142 @@ TEST_F(InspectorColumnFixture, TheOnOffControlTogglesWithoutHighlighting)
     clickRowControl(items[1].id);
     EXPECT_TRUE(item(items[1].id)->isEnabled);
     EXPECT_EQ(undo.count(), 2);
+}
+
+// A double click arrives as the platform delivers it: press, release, press, double click, release.
+void doubleClick(QWidget *widget, QPoint point)
+{
+    for (const QEvent::Type type : { QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+             QEvent::MouseButtonPress, QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease }) {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, point, widget->mapToGlobal(point), Qt::LeftButton, held, Qt::NoModifier);
+        QApplication::sendEvent(widget, &event);
+    }
+}
+
+// Two quick clicks on a row, or on its on/off control, are two clicks: the finding is switched twice,
+// and each switch is an undo step of its own.
+TEST_F(InspectorColumnFixture, TwoQuickClicksAreTwoTogglesAndTwoUndoSteps)
+{
+    for (const bool onControl : { true, false }) {
+        SCOPED_TRACE(onControl ? "on the on/off control" : "on the row");
+        undo.clear();
+        const auto items = std::vector { finding("email", "a@b.io"), finding("iban", "DE89370400440532013000") };
+        vm.setDetectedItems(items);
+        show();
+        const int row = *model().rowOf(items[1].id);
+        const QRect rect = list().rowRect(row);
+        const QPoint point = onControl
+            ? FindingRowDelegate::rowGeometry(rect, false, 1).toggle.center().toPoint()
+            : rect.center() + QPoint(20, 0);
+
+        doubleClick(list().viewport(), point);
+        EXPECT_TRUE(item(items[1].id)->isEnabled) << "switched off and on again";
+        ASSERT_EQ(undo.count(), 2);
+        undo.undo();
+        EXPECT_FALSE(item(items[1].id)->isEnabled);
+        undo.undo();
+        EXPECT_TRUE(item(items[1].id)->isEnabled);
+    }
+}
+
+// The list takes the keyboard: the arrows move among the findings (passing over section headers),
+// Space does what a click on the row does, and a screen reader hears each row's rule, text and whether
+// it is masked.
+TEST_F(InspectorColumnFixture, TheKeyboardMovesThroughTheFindingsAndSpaceSwitchesOne)
+{
+    const auto items = std::vector { finding("email", "a@b.io"), finding("high_entropy", "x9Qz", true) };
+    vm.setDetectedItems(items);
+    show();
+    column.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&column));
+    // Tab reaches the list like any other control of the column.
+    for (int presses = 0; presses < 12 && !list().hasFocus(); ++presses)
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &column, Qt::Key_Tab);
+    ASSERT_TRUE(list().hasFocus());
+    EXPECT_EQ(list().currentIndex().row(), 1) << "the first finding, not its section's header";
+
+    QTest::keyClick(&list(), Qt::Key_Down);
+    EXPECT_EQ(list().currentIndex().row(), 3) << "past the second section's header";
+    EXPECT_TRUE(list().showsFocusRing());
+    QTest::keyClick(&list(), Qt::Key_Down);
+    EXPECT_EQ(list().currentIndex().row(), 3) << "the last finding stays";
+    QTest::keyClick(&list(), Qt::Key_Home);
+    EXPECT_EQ(list().currentIndex().row(), 1);
+    QTest::keyClick(&list(), Qt::Key_End);
+    EXPECT_EQ(list().currentIndex().row(), 3);
+    QTest::keyClick(&list(), Qt::Key_Up);
+    EXPECT_EQ(list().currentIndex().row(), 1);
+
+    QTest::keyClick(&list(), Qt::Key_Space);
+    EXPECT_FALSE(item(items[0].id)->isEnabled);
+    EXPECT_EQ(vm.highlightedItemID(), items[0].id);
+    ASSERT_EQ(undo.count(), 1);
+    EXPECT_EQ(undo.undoText(), L10n::tr("undo.toggle"));
+    EXPECT_EQ(list().currentIndex().row(), 1) << "the keyboard stays on the row it switched";
+    QTest::keyClick(&list(), Qt::Key_Space);
+    EXPECT_TRUE(item(items[0].id)->isEnabled);
+    EXPECT_EQ(undo.count(), 2);
+
+    // A click hides the outline again, as on a button.
+    QTest::mouseClick(list().viewport(), Qt::LeftButton, {}, list().rowRect(3).center() + QPoint(20, 0));
+    EXPECT_FALSE(list().showsFocusRing());
+}
+
+TEST_F(InspectorColumnFixture, AScreenReaderHearsEachRowsRuleTextAndState)
+{
+    const auto items = std::vector { finding("email", "a@b.io"), finding("high_entropy", "x9Qz", true) };
+    vm.setDetectedItems(items);
+    show();
+    QAccessibleInterface *listInterface = QAccessible::queryAccessibleInterface(&list());
+    ASSERT_NE(listInterface, nullptr);
+    const auto rowInterface = [&](const QString &text) -> QAccessibleInterface * {
+        for (int i = 0; i < listInterface->childCount(); ++i) {
+            QAccessibleInterface *child = listInterface->child(i);
+            if (child && child->text(QAccessible::Name).contains(text))
+                return child;
+        }
+        return nullptr;
+    };
+
+    QAccessibleInterface *email = rowInterface(QStringLiteral("a@b.io"));
+    ASSERT_NE(email, nullptr);
+    EXPECT_EQ(email->text(QAccessible::Name),
+        L10n::tr("rule.email") + QStringLiteral(": a@b.io, ") + L10n::tr("status.masked"));
+    EXPECT_TRUE(email->state().checkable);
+    EXPECT_TRUE(email->state().checked);
+
+    list().setFocus(Qt::TabFocusReason);
+    QTest::keyClick(&list(), Qt::Key_Space);
+    email = rowInterface(QStringLiteral("a@b.io"));
+    ASSERT_NE(email, nullptr);
+    EXPECT_EQ(email->text(QAccessible::Name),
+        L10n::tr("rule.email") + QStringLiteral(": a@b.io, ") + L10n::tr("status.revealed"));
+    EXPECT_FALSE(email->state().checked);
+
+    // The review flag is a dot; its meaning is read out with the suspected row.
+    QAccessibleInterface *suspected = rowInterface(QStringLiteral("x9Qz"));
+    ASSERT_NE(suspected, nullptr);
+    EXPECT_EQ(suspected->text(QAccessible::Description), L10n::tr("inspector.maybe"));
+    EXPECT_EQ(email->text(QAccessible::Description), QString());
+}
+
+TEST_F(InspectorColumnFixture, TheMenuKeyOpensTheFocusedRowsMenu)
+{
+    const auto items = std::vector { finding("email", "a@b.io"), finding("manual", "Area") };
+    vm.setDetectedItems(items);
+    show();
+    list().setFocus(Qt::TabFocusReason);
+    QTest::keyClick(&list(), Qt::Key_Down);
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(0, 0), list().mapToGlobal(QPoint(0, 0)));
+    QApplication::sendEvent(&list(), &event);
+    auto *menu = list().findChild<QMenu *>("inspector.rowMenu");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->isVisible());
+    ASSERT_EQ(menu->actions().size(), 2) << "the drawn mask's menu, with Delete";
+    const QRect row = list().rowRect(*model().rowOf(items[1].id));
+    EXPECT_NEAR(menu->pos().y(), list().viewport()->mapToGlobal(row.bottomLeft()).y(), 2);
+    menu->close();
 }
 
 TEST_F(InspectorColumnFixture, ContextMenuAddsTheTextToTheWatchlistAndDeletesTheUsersOwnMask)

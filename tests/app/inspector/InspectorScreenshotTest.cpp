@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QMenu>
+#include <QTest>
 
 #include "AppCorpusScene.h"
 #include "AppScreenshotLooks.h"
@@ -66,6 +67,16 @@ TEST_P(InspectorScreenshots, EmptyFindingsStylesAndMenus)
         model.toggleItem(picked);
     });
     save(column, QStringLiteral("findings"));
+
+    // The keyboard on the second finding, outlined. The window is made the active one directly: a
+    // window manager may keep the focus where it was.
+    FindingsListView &focusedList = *column.findingsList();
+    QApplication::setActiveWindow(&column);
+    focusedList.setFocus(Qt::TabFocusReason);
+    QTest::keyClick(&focusedList, Qt::Key_Down);
+    EXPECT_TRUE(focusedList.showsFocusRing());
+    save(column, QStringLiteral("keyboard"));
+    focusedList.clearFocus();
 
     for (MaskStyle style : MaskStyles::allCases) {
         whileHidden(column, [&] { model.selectStyle(style); });

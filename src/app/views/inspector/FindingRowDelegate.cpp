@@ -13,6 +13,7 @@
 #include "kit/Theme.h"
 #include "state/L10n.h"
 #include "views/inspector/FindingsListModel.h"
+#include "views/inspector/FindingsListView.h"
 
 namespace {
 
@@ -29,6 +30,8 @@ constexpr int kTextMaxLines = 2;
 constexpr int kHeaderTop = 10;
 constexpr int kHeaderBottom = 4;
 constexpr qreal kHeaderFontSize = 11;
+constexpr qreal kFocusRingWidth = 2;
+constexpr qreal kFocusRingOpacity = 0.7;
 
 QFont titleFont()
 {
@@ -244,6 +247,14 @@ void FindingRowDelegate::paintFinding(
     if (highlighted) {
         painter->fillPath(Shapes::continuousRoundedRect(g.background, rowCornerRadius),
             Theme::withOpacity(accent, Theme::Opacity::highlightedRow));
+    }
+    // The row the keyboard is on, outlined as the desktop outlines a focused control.
+    const auto *list = qobject_cast<const FindingsListView *>(option.widget);
+    if ((option.state & QStyle::State_HasFocus) && list && list->showsFocusRing()) {
+        const qreal inset = kFocusRingWidth / 2;
+        painter->strokePath(Shapes::continuousRoundedRect(g.background.adjusted(inset, inset, -inset, -inset),
+                                rowCornerRadius - inset),
+            QPen(Theme::withOpacity(accent, kFocusRingOpacity), kFocusRingWidth));
     }
 
     if (enabled) {

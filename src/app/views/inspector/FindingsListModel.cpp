@@ -104,8 +104,10 @@ void FindingsListModel::setHighlightedItemID(std::optional<QUuid> id)
 
 void FindingsListModel::retranslate()
 {
-    if (!m_rows.empty())
-        Q_EMIT dataChanged(index(0), index(int(m_rows.size()) - 1), { TitleRole, Qt::DisplayRole });
+    if (!m_rows.empty()) {
+        Q_EMIT dataChanged(index(0), index(int(m_rows.size()) - 1),
+            { TitleRole, Qt::DisplayRole, Qt::AccessibleTextRole, Qt::AccessibleDescriptionRole });
+    }
 }
 
 int FindingsListModel::rowCount(const QModelIndex &parent) const
@@ -175,7 +177,17 @@ QVariant FindingsListModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
         return L10n::ruleName(item.ruleId, item.ruleName);
     case Qt::AccessibleTextRole:
-        return L10n::ruleName(item.ruleId, item.ruleName) + QStringLiteral(": ") + item.text;
+        // A screen reader hears what the row shows: the rule, the text and whether it is masked.
+        return L10n::ruleName(item.ruleId, item.ruleName) + QStringLiteral(": ") + item.text
+            + QStringLiteral(", ")
+            + L10n::tr(item.isEnabled ? QStringLiteral("status.masked") : QStringLiteral("status.revealed"));
+    case Qt::AccessibleDescriptionRole:
+        // The review flag is a dot the eye sees; its tool tip says what it means.
+        if (item.confidence == DetectionConfidence::suspected)
+            return L10n::tr(QStringLiteral("inspector.maybe"));
+        return {};
+    case Qt::CheckStateRole:
+        return item.isEnabled ? Qt::Checked : Qt::Unchecked;
     case TextRole:
         return item.text;
     case EnabledRole:
@@ -193,8 +205,11 @@ QVariant FindingsListModel::data(const QModelIndex &index, int role) const
 
 Qt::ItemFlags FindingsListModel::flags(const QModelIndex &index) const
 {
-    if (!index.isValid())
+    if (!index.isValid() || index.row() >= int(m_rows.size()))
         return Qt::NoItemFlags;
-    // Rows are never selected: the highlight is the view model's, drawn by the delegate.
+    // Rows are never selected: the highlight is the view model's, drawn by the delegate. A finding is
+    // switched on and off like a check box, which is how assistive technology presents it.
+    if (m_rows[size_t(index.row())].kind == RowKind::finding)
+        return Qt::ItemIsEnabled | Qt::ItemIsUserCheckable;
     return Qt::ItemIsEnabled;
 }

@@ -1,9 +1,14 @@
 #include "views/inspector/FindingsListView.h"
 
+#include <algorithm>
+
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QScrollBar>
 
+#include "kit/ActionMenu.h"
 #include "kit/Easing.h"
 #include "kit/Retranslate.h"
 #include "kit/Theme.h"
@@ -27,8 +32,8 @@ FindingsListView::FindingsListView(QWidget *parent)
     setResizeMode(QListView::Adjust);
     setUniformItemSizes(false);
     setMouseTracking(true);
-    // Rows are not selected or moved through with keys; a focus there would be invisible.
-    setFocusPolicy(Qt::NoFocus);
+    // Rows are never selected, but the keyboard moves through them and switches them (Space).
+    setFocusPolicy(Qt::StrongFocus);
     verticalScrollBar()->setSingleStep(20);
 
     connect(m_delegate, &FindingRowDelegate::rowClicked, this, &FindingsListView::rowClicked);
@@ -60,7 +65,7 @@ QMenu *FindingsListView::createContextMenu(int row, QWidget *parent)
     // The menu acts on the finding as it was when the menu opened.
     const QUuid id = index.data(FindingsListModel::ItemIdRole).toUuid();
     const QString text = index.data(FindingsListModel::TextRole).toString();
-    auto *menu = new QMenu(parent);
+    auto *menu = new ActionMenu(parent);
     menu->setObjectName(QStringLiteral("inspector.rowMenu"));
     QAction *watch = menu->addAction(L10n::tr(QStringLiteral("inspector.addWatch")));
     watch->setObjectName(QStringLiteral("inspector.addWatch"));
@@ -68,6 +73,7 @@ QMenu *FindingsListView::createContextMenu(int row, QWidget *parent)
     if (index.data(FindingsListModel::DeletableRole).toBool()) {
         QAction *remove = menu->addAction(L10n::tr(QStringLiteral("inspector.deleteRegion")));
         remove->setObjectName(QStringLiteral("inspector.deleteRegion"));
+        ActionMenu::setDestructive(remove);
         connect(remove, &QAction::triggered, this, [this, id] { Q_EMIT deleteRequested(id); });
     }
     return menu;
@@ -75,12 +81,116 @@ QMenu *FindingsListView::createContextMenu(int row, QWidget *parent)
 
 void FindingsListView::contextMenuEvent(QContextMenuEvent *event)
 {
-    const QModelIndex index = indexAt(event->pos());
+    // From the keyboard (the menu key, Shift+F10) the menu is the focused row's, opened below it.
+    const bool fromKeyboard = event->reason() == QContextMenuEvent::Keyboard;
+    const QModelIndex index = fromKeyboard ? currentIndex() : indexAt(event->pos());
     QMenu *menu = index.isValid() ? createContextMenu(index.row(), this) : nullptr;
     if (!menu)
         return;
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(event->globalPos());
+    const QRect row = rowRect(index.row());
+    menu->popup(fromKeyboard ? viewport()->mapToGlobal(QPoint(row.left() + row.height() / 2, row.bottom()))
+                             : event->globalPos());
+}
+
+QModelIndex FindingsListView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers)
+{
+    std::vector<int> findings;
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        if (m_model->kind(row) == FindingsListModel::RowKind::finding)
+            findings.push_back(row);
+    }
+    if (findings.empty())
+        return {};
+    const QModelIndex current = currentIndex();
+    if (!current.isValid() || m_model->kind(current.row()) != FindingsListModel::RowKind::finding)
+        return m_model->index(findings.front());
+
+    const auto at = std::lower_bound(findings.begin(), findings.end(), current.row());
+    const qsizetype position = at - findings.begin();
+    const qsizetype last = qsizetype(findings.size()) - 1;
+    // A page is as many rows as the list shows, measured from the current one.
+    const auto rowsPerPage = [&](int direction) {
+        const int height = viewport()->height();
+        const int top = rowRect(current.row()).top();
+        qsizetype steps = 0;
+        for (qsizetype i = position + direction; i >= 0 && i <= last; i += direction) {
+            if (std::abs(rowRect(findings[size_t(i)]).top() - top) > height)
+                break;
+            ++steps;
+        }
+        return std::max<qsizetype>(1, steps);
+    };
+    qsizetype target = position;
+    switch (cursorAction) {
+    case MoveUp:
+    case MovePrevious:
+    case MoveLeft:
+        target = position - 1;
+        break;
+    case MoveDown:
+    case MoveNext:
+    case MoveRight:
+        target = position + 1;
+        break;
+    case MoveHome:
+        target = 0;
+        break;
+    case MoveEnd:
+        target = last;
+        break;
+    case MovePageUp:
+        target = position - rowsPerPage(-1);
+        break;
+    case MovePageDown:
+        target = position + rowsPerPage(1);
+        break;
+    }
+    return m_model->index(findings[size_t(std::clamp<qsizetype>(target, 0, last))]);
+}
+
+void FindingsListView::keyPressEvent(QKeyEvent *event)
+{
+    m_focusRingVisible = true;
+    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Select) {
+        // Space does what a click on the row does: highlights the finding and switches it.
+        if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
+            QModelIndex index = currentIndex();
+            if (!index.isValid() || m_model->kind(index.row()) != FindingsListModel::RowKind::finding) {
+                index = moveCursor(MoveNext, Qt::NoModifier);
+                setCurrentIndex(index);
+            }
+            if (index.isValid())
+                Q_EMIT rowClicked(index.data(FindingsListModel::ItemIdRole).toUuid());
+            event->accept();
+            viewport()->update();
+            return;
+        }
+    }
+    QListView::keyPressEvent(event);
+    viewport()->update();
+}
+
+void FindingsListView::focusInEvent(QFocusEvent *event)
+{
+    if (event->reason() != Qt::MouseFocusReason && event->reason() != Qt::ActiveWindowFocusReason
+        && event->reason() != Qt::PopupFocusReason)
+        m_focusRingVisible = true;
+    QListView::focusInEvent(event);
+}
+
+void FindingsListView::mousePressEvent(QMouseEvent *event)
+{
+    m_focusRingVisible = false;
+    QListView::mousePressEvent(event);
+}
+
+void FindingsListView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // Two quick clicks are two clicks: each switches the finding, each an undo step of its own. The
+    // press of the second click has already reached the row; the list's own double-click handling
+    // would swallow its release, and the second switch with it.
+    event->accept();
 }
 
 QRect FindingsListView::rowRect(int row)

@@ -31,6 +31,10 @@ public:
     // The row's rectangle in the viewport, after any pending layout.
     QRect rowRect(int row);
 
+    // Whether the row with the keyboard focus is outlined: while the list has the focus and the user
+    // has been using the keyboard there (a click on a row hides the outline, as on a button).
+    bool showsFocusRing() const { return m_focusRingVisible && hasFocus(); }
+
 Q_SIGNALS:
     void rowClicked(const QUuid &id);
     void toggleClicked(const QUuid &id);
@@ -38,6 +42,12 @@ Q_SIGNALS:
     void deleteRequested(const QUuid &id);
 
 protected:
+    // The keyboard moves among the findings only; section headers are passed over.
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
 
@@ -48,4 +58,5 @@ private:
     FindingRowDelegate *m_delegate = nullptr;
     QVariantAnimation *m_scrollAnimation = nullptr;
     int m_scrollBeforeReset = 0;
+    bool m_focusRingVisible = false;
 };
