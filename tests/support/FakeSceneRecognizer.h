@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <memory>
 #include <vector>
 
@@ -31,6 +32,22 @@ public:
     void fail(std::size_t request, const QString &message) { end(request, RecognitionError { message }); }
     // Ends the latest request.
     void finishLatest(const VisionScene &scene) { finish(m_promises.size() - 1, scene); }
+    // Ends a request by an exception instead of a result.
+    void throwIn(std::size_t request, std::exception_ptr exception)
+    {
+        QPromise<RecognitionResult<VisionScene>> &promise = *m_promises.at(request);
+        promise.setException(std::move(exception));
+        promise.finish();
+        QCoreApplication::processEvents();
+    }
+    // Ends a request cancelled, without a result.
+    void cancel(std::size_t request)
+    {
+        QPromise<RecognitionResult<VisionScene>> &promise = *m_promises.at(request);
+        promise.future().cancel();
+        promise.finish();
+        QCoreApplication::processEvents();
+    }
 
 private:
     void end(std::size_t request, RecognitionResult<VisionScene> result)

@@ -2,6 +2,8 @@
 // masks, rendering and the status texts; re-detection on the cached recognition result.
 #include "state/AppViewModel.h"
 
+#include <exception>
+
 #include <QUndoStack>
 
 #include "detection/DetectionEngine.h"
@@ -20,6 +22,29 @@ constexpr double kCarryOverTolerance = 8.0;
 std::vector<QString> toVector(const QStringList &list)
 {
     return std::vector<QString>(list.cbegin(), list.cend());
+}
+
+using SceneFuture = QFuture<RecognitionResult<VisionScene>>;
+
+RecognitionError cancelledRecognition()
+{
+    return RecognitionError { QStringLiteral("The recognition was cancelled.") };
+}
+
+// What a finished recognition amounts to. One that threw or was cancelled has no result to publish, yet
+// it ends the run all the same: as an error, never as a busy state left standing.
+RecognitionResult<VisionScene> outcomeOf(SceneFuture future)
+{
+    try {
+        future.waitForFinished(); // rethrows what the recognition threw
+    } catch (const std::exception &error) {
+        return RecognitionError { QString::fromLocal8Bit(error.what()) };
+    } catch (...) {
+        return RecognitionError { QStringLiteral("The recognition stopped with an unexpected error.") };
+    }
+    if (future.isCanceled() || future.resultCount() == 0)
+        return cancelledRecognition();
+    return future.result();
 }
 
 } // namespace
@@ -60,11 +85,15 @@ bool AppViewModel::startRun(const SourceImage &image, bool preserveManualItems, 
 
     const quint64 run = ++m_latestRun;
     const quint64 generation = m_imageGeneration;
-    m_services.recognizer->recognizeScene(pixels).then(this,
-        [this, run, generation, keptMasks = std::move(keptMasks), preserveManualItems, runSemantic,
-            completion = std::move(completion)](const RecognitionResult<VisionScene> &result) {
-            finishRun(run, generation, result, keptMasks, preserveManualItems, runSemantic, completion);
-        });
+    const auto finish = [this, run, generation, keptMasks = std::move(keptMasks), preserveManualItems,
+                            runSemantic, completion = std::move(completion)](
+                            const RecognitionResult<VisionScene> &result) {
+        finishRun(run, generation, result, keptMasks, preserveManualItems, runSemantic, completion);
+    };
+    // A cancelled recognition skips the continuation and reaches only the handler after it.
+    m_services.recognizer->recognizeScene(pixels)
+        .then(this, [finish](SceneFuture done) { finish(outcomeOf(done)); })
+        .onCanceled(this, [finish] { finish(cancelledRecognition()); });
     return true;
 }
 

@@ -131,6 +131,54 @@ TEST(Road, AFailedRecognitionOfANewImageLeavesNoEarlierResultPassingForIt)
     EXPECT_EQ(h.recognizer.requestCount(), 3u);
 }
 
+// However a recognition ends without a result (an error value is tested above), the run ends: the busy state goes and the status says why.
+struct UnfinishedCase
+{
+    const char *name;
+    std::function<void(FakeSceneRecognizer &, std::size_t)> end;
+    QString description;
+};
+
+void PrintTo(const UnfinishedCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class UnfinishedRecognition : public testing::TestWithParam<UnfinishedCase>
+{
+};
+
+TEST_P(UnfinishedRecognition, EndsTheBusyStateWithTheErrorStatus)
+{
+    H h;
+    h.load(kScene);
+    bool completed = false;
+    h.model->processImage(SourceImage(H::screen(640, 200)), false, true, [&] { completed = true; });
+    ASSERT_TRUE(h.model->isProcessing());
+    GetParam().end(h.recognizer, 1);
+    EXPECT_FALSE(h.model->isProcessing());
+    EXPECT_EQ(h.model->statusMessage(), L10n::tr("status.error").arg(GetParam().description));
+    EXPECT_FALSE(completed);
+    EXPECT_EQ(h.model->originalCGImage().width(), 640);
+    // The earlier image's findings never pass for the new image's.
+    EXPECT_TRUE(h.model->detectedItems().empty());
+    EXPECT_TRUE(h.model->redactedCGImage().isNull());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UnfinishedRecognition,
+    testing::Values(
+        UnfinishedCase { "Exception",
+            [](FakeSceneRecognizer &r, std::size_t request) {
+                r.throwIn(request, std::make_exception_ptr(std::runtime_error("tessdata unreadable")));
+            },
+            "tessdata unreadable" },
+        UnfinishedCase { "UnknownException",
+            [](FakeSceneRecognizer &r, std::size_t request) { r.throwIn(request, std::make_exception_ptr(42)); },
+            "The recognition stopped with an unexpected error." },
+        UnfinishedCase { "Cancellation", [](FakeSceneRecognizer &r, std::size_t request) { r.cancel(request); },
+            "The recognition was cancelled." }),
+    [](const testing::TestParamInfo<UnfinishedCase> &info) { return std::string(info.param.name); });
+
 TEST(Road, UntilANewImageIsRecognisedTheEarlierFindingsStayButAreNotActedOn)
 {
     H h;
