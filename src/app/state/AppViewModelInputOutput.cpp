@@ -93,7 +93,7 @@ void AppViewModel::processImageFile(const QUrl &url)
 {
     const std::optional<SourceImage> image = ImageFile::load(url);
     if (!image) {
-        setStatusMessage(L10n::tr(QStringLiteral("status.unreadableFile")).arg(fileName(url)));
+        setStatusMessage(L10n::tr(QStringLiteral("status.badFile")));
         return;
     }
     processImage(*image, false, true, {}, url);

@@ -237,7 +237,7 @@ TEST_F(CanvasHostDrops, AFileThatIsNoImageIsTakenAndReported)
     mime.setUrls({ url });
     EXPECT_TRUE(drop(mime));
     EXPECT_EQ(harness.recognizer.requestCount(), 0u);
-    EXPECT_EQ(model().statusMessage(), L10n::tr(QStringLiteral("status.unreadableFile")).arg("notes.txt"));
+    EXPECT_EQ(model().statusMessage(), L10n::tr(QStringLiteral("status.badFile")));
 }
 
 TEST_F(CanvasHostDrops, ImageDataIsProcessedAsAPastedImageWithoutAFile)

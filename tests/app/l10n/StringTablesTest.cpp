@@ -171,7 +171,6 @@ const CatalogueKey catalogue[] = {
     { "status.badImage", 0 },
     { "status.filtered", 1 },
     { "status.badFile", 0 },
-    { "status.unreadableFile", 1 },
     { "status.noClipboard", 0 },
     { "status.silentDone", 1 },
     { "status.copied", 0 },

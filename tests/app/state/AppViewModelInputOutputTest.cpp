@@ -226,14 +226,14 @@ class RefusedFile : public testing::TestWithParam<RefusedCase>
 {
 };
 
-TEST_P(RefusedFile, IsNamedInTheStatusAndChangesNothing)
+TEST_P(RefusedFile, IsReportedInTheStatusAndChangesNothing)
 {
     FilesHarness h;
     h.open(h.writeImage("shown.png", H::screen(), "png"));
     const QUrl shown = h.model->sourceFileURL();
     const QString path = GetParam().make(h);
     h.model->processImageFile(QUrl::fromLocalFile(path));
-    EXPECT_EQ(h.model->statusMessage(), L10n::tr("status.unreadableFile").arg(QFileInfo(path).fileName()));
+    EXPECT_EQ(h.model->statusMessage(), L10n::tr("status.badFile"));
     EXPECT_EQ(h.model->sourceFileURL(), shown);
     EXPECT_EQ(h.recognizer.requestCount(), 1u);
 }
@@ -265,7 +265,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RefusedFile,
             } }),
     [](const testing::TestParamInfo<RefusedCase> &info) { return std::string(info.param.name); });
 
-TEST(Open, AFileThatDoesNotLoadIsNamedAndTheShownImageKeepsItsSource)
+TEST(Open, AFileThatDoesNotLoadIsReportedAndTheShownImageKeepsItsSource)
 {
     FilesHarness h;
     h.open(h.writeImage("shown.png", H::screen(), "png"));
@@ -276,7 +276,7 @@ TEST(Open, AFileThatDoesNotLoadIsNamedAndTheShownImageKeepsItsSource)
     broken.close();
     h.dialogs.openAnswer = QUrl::fromLocalFile(h.path("broken.jpg"));
     h.model->openImageFile();
-    EXPECT_EQ(h.model->statusMessage(), L10n::tr("status.unreadableFile").arg("broken.jpg"));
+    EXPECT_EQ(h.model->statusMessage(), L10n::tr("status.badFile"));
     EXPECT_EQ(h.model->sourceFileURL(), shown);
 }
 
