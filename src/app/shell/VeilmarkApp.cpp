@@ -19,6 +19,7 @@
 #include "state/AppViewModel.h"
 #include "state/L10n.h"
 #include "state/LocalizationStore.h"
+#include "state/SceneRecognizer.h"
 #include "state/Scheduler.h"
 #include "views/ContentView.h"
 #include "views/SettingsView.h"
@@ -86,6 +87,10 @@ VeilmarkApp::VeilmarkApp(const Services &services)
 
 VeilmarkApp::~VeilmarkApp()
 {
+    // Recognitions still running end first: each hands its result to the view model from a worker
+    // thread, which must not meet the view model half destroyed, and none may still be reading when the
+    // process's static objects go after the application.
+    SceneRecognizer::waitForPlatformRecognitions();
     AppSettingsOpener::sceneOpen() = nullptr;
     delete m_settingsWindow.data();
     delete m_mainWindow.data();

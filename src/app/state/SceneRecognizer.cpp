@@ -20,3 +20,8 @@ SceneRecognizer &SceneRecognizer::platform()
     static ServiceRecognizer recognizer;
     return recognizer;
 }
+
+void SceneRecognizer::waitForPlatformRecognitions()
+{
+    OCRService::waitForRecognitions();
+}

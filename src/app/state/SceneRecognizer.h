@@ -17,4 +17,6 @@ public:
 
     // The platform's recognition (OCRService::shared()).
     static SceneRecognizer &platform();
+    // Returns once every recognition of the platform's started so far has ended and handed on its result.
+    static void waitForPlatformRecognitions();
 };

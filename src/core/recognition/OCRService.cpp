@@ -33,9 +33,15 @@ QThreadPool &recognitionPool()
 
 OCRService &OCRService::shared()
 {
-    static const TesseractTextRecognizer textRecognizer;
-    static const ZXingBarcodeRecognizer barcodeRecognizer;
-    static OCRService service(textRecognizer, barcodeRecognizer);
+    // Never destroyed, and so the Tesseract engines pooled in it never end at exit. Ending an engine
+    // hands its dictionaries back to Tesseract's process-wide dictionary cache, which the first engine
+    // to load creates and which the exit therefore destroys before anything made earlier, this service
+    // among them: engines ending after it read the destroyed cache, and two engines of one language
+    // freed the dictionaries they shared twice (a crash at exit, now and then). The system takes their
+    // memory back (and the application waits for recognitions still running before it ends).
+    static const TesseractTextRecognizer &textRecognizer = *new TesseractTextRecognizer;
+    static const ZXingBarcodeRecognizer &barcodeRecognizer = *new ZXingBarcodeRecognizer;
+    static OCRService &service = *new OCRService(textRecognizer, barcodeRecognizer);
     return service;
 }
 
@@ -84,6 +90,12 @@ QFuture<RecognitionResult<std::vector<DetectedBarcode>>> OCRService::recognizeBa
     const QImage &image) const
 {
     return QtConcurrent::run(&recognitionPool(), [this, image] { return detectBarcodes(image); });
+}
+
+void OCRService::waitForRecognitions()
+{
+    // Every recognition runs on this pool, and hands its result on from the pool's thread that ends it.
+    recognitionPool().waitForDone();
 }
 
 RecognitionResult<std::vector<OCRTextLine>> OCRService::recognizePass(

@@ -40,6 +40,9 @@ public:
     // The lines of recognizeScene.
     QFuture<RecognitionResult<std::vector<OCRTextLine>>> recognizeLines(const QImage &image) const;
     QFuture<RecognitionResult<std::vector<DetectedBarcode>>> recognizeBarcodes(const QImage &image) const;
+    // Returns once every recognition started so far on any service has ended and handed on its result.
+    // The application waits so before it tears down what the results would be delivered to.
+    static void waitForRecognitions();
 
     // ---- Conversion of observations to image pixels ---------------------------------------------
 

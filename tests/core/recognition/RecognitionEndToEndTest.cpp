@@ -1,8 +1,12 @@
 // The whole recognition of real pixels: the platform recognizers (Tesseract, ZXing) behind the service.
 #include <gtest/gtest.h>
 
+#include <atomic>
+
+#include <QCoreApplication>
 #include <QFont>
 #include <QPainter>
+#include <QProcess>
 
 #include <ZXing/BitMatrix.h>
 #include <ZXing/MultiFormatWriter.h>
@@ -119,6 +123,40 @@ TEST(RecognitionEndToEnd, AnalyzeImageFindsTheSecretsOfTheScene)
         EXPECT_NE(item.ruleId, QStringLiteral("github_token"));
 
     EXPECT_FALSE(VisionOCRProcessor::shared().analyzeImage(QImage(), std::nullopt).result().hasValue());
+}
+
+TEST(RecognitionEndToEnd, WaitingForRecognitionsReturnsOnceTheirResultsAreHandedOn)
+{
+    std::atomic<bool> handedOn { false };
+    const QFuture<void> delivered = OCRService::shared().recognizeScene(screen()).then(
+        [&handedOn](const RecognitionResult<VisionScene> &) { handedOn = true; });
+    OCRService::waitForRecognitions();
+    EXPECT_TRUE(handedOn);
+    EXPECT_TRUE(delivered.isFinished());
+}
+
+// The shared service keeps its engines loaded until the process ends, and the process must end cleanly
+// with them: they once ended after Tesseract's own dictionary cache was gone, and two engines of one
+// language freed the dictionaries they shared twice. Run in a process of its own whose allocator fills
+// freed memory, so that a second free crashes at once instead of now and then. (A pass reads with two
+// engines only where the process may use four cores or more.)
+TEST(RecognitionEndToEnd, AProcessEndsCleanlyWithTheSharedEnginesLoaded)
+{
+    if (qEnvironmentVariableIsSet("VEILMARK_RECOGNIZE_THEN_EXIT")) {
+        ASSERT_TRUE(OCRService::shared().recognizeScene(screen()).result().hasValue());
+        return;
+    }
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("VEILMARK_RECOGNIZE_THEN_EXIT"), QStringLiteral("1"));
+    environment.insert(QStringLiteral("MALLOC_PERTURB_"), QStringLiteral("165"));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(),
+        { QStringLiteral("--gtest_filter=RecognitionEndToEnd.AProcessEndsCleanlyWithTheSharedEnginesLoaded") });
+    ASSERT_TRUE(child.waitForFinished(120000));
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << "the process crashed as it ended";
+    EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().constData();
 }
 
 } // namespace
