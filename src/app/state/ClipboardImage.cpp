@@ -3,7 +3,6 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QImageWriter>
 #include <QMimeData>
 #include <QSet>
@@ -38,12 +37,8 @@ void appendFileURLs(std::vector<QUrl> &urls, const QByteArray &data, int skipLin
 
 std::optional<SourceImage> decodeAtLeastMinimum(const QByteArray &bytes)
 {
-    QByteArray data = bytes;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    QImage image;
-    if (!reader.read(&image) || image.isNull())
+    const QImage image = SourceImage::firstFrame(bytes);
+    if (image.isNull())
         return std::nullopt;
     if (image.width() < minimumSide || image.height() < minimumSide)
         return std::nullopt;

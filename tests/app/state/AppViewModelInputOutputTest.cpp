@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include "AppViewModelHarness.h"
+#include "ManyFrameImages.h"
 #include "state/L10n.h"
 
 namespace {
@@ -252,6 +253,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, RefusedFile,
                 return h.path("pipe.png");
             } },
         RefusedCase { "Device", [](FilesHarness &) { return QStringLiteral("/dev/zero"); } },
+        RefusedCase { "FirstFrameBeyondTheDecodingBudget",
+            [](FilesHarness &h) {
+                QFile file(h.path("vast.gif"));
+                EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+                file.write(ManyFrameImages::gif(9000, 9000, 2));
+                return h.path("vast.gif");
+            } },
         RefusedCase { "Folder", [](FilesHarness &h) { return h.path(""); } },
         RefusedCase { "Missing", [](FilesHarness &h) { return h.path("gone.png"); } },
         RefusedCase { "LargerThanAnyScreenshot",
