@@ -21,5 +21,8 @@ public:
         const QString &cancel) override;
 
 private:
+    // Whether an existing file may be replaced; asked over the panel titled `title`.
+    bool confirmReplacing(const QString &title, const QUrl &file);
+
     QPointer<QWidget> m_parent;
 };

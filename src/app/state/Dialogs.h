@@ -16,7 +16,8 @@ public:
     // panel is cancelled.
     virtual std::optional<QUrl> chooseImageToOpen() = 0;
     // Where to write a PNG file: opens in `directory` when it is not empty and proposes `proposedName`;
-    // nothing when the panel is cancelled.
+    // nothing when the panel is cancelled. A file that exists there is never returned unless the user
+    // agreed to replace it.
     virtual std::optional<QUrl> chooseSaveLocation(const QUrl &directory, const QString &proposedName) = 0;
     // A warning alert with two buttons, `confirm` first; true only when `confirm` was chosen.
     virtual bool confirmWarning(
