@@ -14,6 +14,7 @@
 
 #include "recognition/engines/TesseractEnginePool.h"
 #include "recognition/engines/TesseractLineReader.h"
+#include "recognition/lines/LineImage.h"
 
 #ifdef Q_OS_LINUX
 #include <sched.h>
@@ -134,6 +135,34 @@ TEST_F(EngineRelease, AnEngineOnLoanIsKeptAndComesBackAsUsual)
     const auto next = m_pool->acquire(m_kind);
     EXPECT_TRUE(next);
     EXPECT_EQ(m_pool->loaded(m_kind), 1);
+}
+
+// The process-wide counts the benchmark driver reports: a load only where an engine is really loaded,
+// never when an idle one is lent again, and a reading for every read.
+TEST_F(EngineRelease, CountsALoadPerEngineLoadedAndAReadingPerRead)
+{
+    const auto before = TesseractLineReader::counts();
+    { const auto lease = m_pool->acquire(m_kind); }
+    EXPECT_EQ(TesseractLineReader::counts().engineLoads - before.engineLoads, 1u);
+
+    LineImage image;
+    image.pixels = QImage(120, 40, QImage::Format_Grayscale8);
+    image.pixels.fill(255);
+    {
+        const auto lease = m_pool->acquire(m_kind);
+        ASSERT_TRUE(lease);
+        TesseractLineReader::read(*lease, image, false);
+        TesseractLineReader::read(*lease, image, true);
+    }
+    auto after = TesseractLineReader::counts();
+    EXPECT_EQ(after.engineLoads - before.engineLoads, 1u);
+    EXPECT_EQ(after.readings - before.readings, 2u);
+
+    m_pool->releaseIdle(m_kind);
+    { const auto lease = m_pool->acquire(m_kind); }
+    after = TesseractLineReader::counts();
+    EXPECT_EQ(after.engineLoads - before.engineLoads, 2u);
+    EXPECT_EQ(after.readings - before.readings, 2u);
 }
 
 TEST_F(EngineRelease, ReleasingAKindNeverLoadedDoesNothing)

@@ -1,6 +1,7 @@
 #include "recognition/engines/TesseractEnginePool.h"
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
 #include <tuple>
 
@@ -17,6 +18,8 @@
 #include <tesseract/baseapi.h>
 
 namespace {
+
+std::atomic<std::uint64_t> g_loads { 0 };
 
 std::unique_ptr<tesseract::TessBaseAPI> loadEngine(
     const std::string &dataPath, const TesseractEnginePool::Kind &kind)
@@ -47,6 +50,7 @@ std::unique_ptr<tesseract::TessBaseAPI> loadEngine(
     // Every line image arrives as dark ink on white, so Tesseract's second, inverted reading of a
     // line it read with little confidence is wasted work (a tenth or more of the time).
     set("tessedit_do_invert", "0");
+    g_loads.fetch_add(1, std::memory_order_relaxed);
     if (engine->Init(dataPath.c_str(), kind.languages.c_str(), tesseract::OEM_LSTM_ONLY, nullptr, 0, &names,
             &values, false)
         != 0)
@@ -197,6 +201,11 @@ int TesseractEnginePool::loadedInAll()
 {
     std::lock_guard lock(m_mutex);
     return m_total;
+}
+
+std::uint64_t TesseractEnginePool::loadsInProcess()
+{
+    return g_loads.load(std::memory_order_relaxed);
 }
 
 void TesseractEnginePool::setCapacity(int engines)

@@ -85,6 +85,10 @@ public:
     // How many engines of all kinds are loaded.
     int loadedInAll();
 
+    // How many times an engine was loaded in this process, over all pools and kinds, whether or not
+    // its language data loaded.
+    static std::uint64_t loadsInProcess();
+
     // How many engines of all kinds may be loaded at once; at least 1. Engines already loaded beyond it
     // are unloaded only as room is needed. Unbounded until set.
     void setCapacity(int engines);

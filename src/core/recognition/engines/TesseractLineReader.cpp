@@ -1,5 +1,6 @@
 #include "recognition/engines/TesseractLineReader.h"
 
+#include <atomic>
 #include <memory>
 #include <utility>
 
@@ -16,6 +17,8 @@ const char *const kRecognitionLanguages[] = { "chi_sim", "chi_tra", "eng", "jpn"
 
 // Resolution reported to Tesseract; the line images are already at the scale it reads best.
 constexpr int kSourceResolution = 300;
+
+std::atomic<std::uint64_t> g_readings { 0 };
 
 QString utf8Text(const tesseract::ResultIterator &it, tesseract::PageIteratorLevel level)
 {
@@ -100,6 +103,7 @@ std::vector<LineReading::Line> TesseractLineReader::read(Engine &engine, const L
         int(image.pixels.bytesPerLine()));
     engine.SetSourceResolution(kSourceResolution);
     std::vector<LineReading::Line> lines;
+    g_readings.fetch_add(1, std::memory_order_relaxed);
     if (engine.Recognize(nullptr) != 0)
         return lines;
     std::unique_ptr<tesseract::ResultIterator> it(engine.GetIterator());
@@ -143,6 +147,11 @@ std::vector<LineReading::Line> TesseractLineReader::read(Engine &engine, const L
     } while (it->Next(tesseract::RIL_SYMBOL));
     finishWord();
     return lines;
+}
+
+TesseractLineReader::Counts TesseractLineReader::counts()
+{
+    return Counts { TesseractEnginePool::loadsInProcess(), g_readings.load(std::memory_order_relaxed) };
 }
 
 QString TesseractLineReader::defaultDataPath()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,16 @@ public:
 
     // Reads a prepared image. A single line gives at most one line; a block gives one per text line found.
     static std::vector<LineReading::Line> read(Engine &engine, const LineImage &image, bool block);
+
+    // Tesseract's costly work in this process so far, over all readers: the engines loaded and the
+    // recognitions run (one per call of read()). The difference of two counts is the work done between
+    // them.
+    struct Counts
+    {
+        std::uint64_t engineLoads = 0;
+        std::uint64_t readings = 0;
+    };
+    static Counts counts();
 
     // The tessdata directory used when none is given: $TESSDATA_PREFIX, else the usual system places.
     static QString defaultDataPath();
