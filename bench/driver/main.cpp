@@ -11,6 +11,9 @@
 // another: solid, blur, pixelate or synthetic (standard strength).
 // Detection uses all categories, an empty watchlist and the keep-edges switch off; with --repeat N every
 // stage runs N times and the median is reported.
+// Every object also tells, for each run in order, how many Tesseract engines were loaded
+// (`engineLoads`) and how many recognitions Tesseract ran (`readings`) during it: `--repeat 2` reads an
+// image twice in one process, and the second run shows what a warm process still loads.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -29,6 +32,7 @@
 #include "detection/DetectionEngine.h"
 #include "model/Models.h"
 #include "recognition/OCRService.h"
+#include "recognition/engines/TesseractLineReader.h"
 #include "recognition/engines/OpenMPEnvironment.h"
 #include "render/ImageRedactionRenderer.h"
 
@@ -87,7 +91,15 @@ std::optional<Input> linesInput(const QString &path)
 struct Timings
 {
     std::vector<double> decode, recognize, detect, render, total;
+    // Tesseract's work in each run, in run order.
+    std::vector<TesseractLineReader::Counts> work;
 };
+
+TesseractLineReader::Counts workSince(const TesseractLineReader::Counts &start)
+{
+    const auto now = TesseractLineReader::counts();
+    return { now.engineLoads - start.engineLoads, now.readings - start.readings };
+}
 
 bool g_glyphs = false;
 
@@ -116,9 +128,14 @@ QJsonObject report(const Input &input, const std::vector<DetectedSensitiveItem> 
     }
     const QJsonObject ms { { "decode", median(t.decode) }, { "recognize", median(t.recognize) },
         { "detect", median(t.detect) }, { "render", median(t.render) }, { "total", median(t.total) } };
+    QJsonArray engineLoads, readings;
+    for (const TesseractLineReader::Counts &work : t.work) {
+        engineLoads.append(qint64(work.engineLoads));
+        readings.append(qint64(work.readings));
+    }
     return QJsonObject { { "image", input.path }, { "width", input.size.width() },
-        { "height", input.size.height() }, { "ms", ms }, { "lines", lines }, { "barcodes", barcodes },
-        { "findings", items } };
+        { "height", input.size.height() }, { "ms", ms }, { "engineLoads", engineLoads },
+        { "readings", readings }, { "lines", lines }, { "barcodes", barcodes }, { "findings", items } };
 }
 
 std::optional<MaskStyle> styleNamed(const QString &name)
@@ -157,6 +174,7 @@ bool runImage(const QString &path, int repeat, const QString &outDirectory, Mask
     std::vector<DetectedSensitiveItem> findings;
     std::optional<QImage> masked;
     for (int run = 0; run < repeat; ++run) {
+        const auto work = TesseractLineReader::counts();
         const auto start = Clock::now();
         QImageReader reader(path);
         reader.setAutoTransform(true);
@@ -188,6 +206,7 @@ bool runImage(const QString &path, int repeat, const QString &outDirectory, Mask
             image, findings, style, RedactionStrength::standard);
         timings.render.push_back(millisecondsSince(stage));
         timings.total.push_back(millisecondsSince(start));
+        timings.work.push_back(workSince(work));
     }
     printReport(report(input, findings, timings));
     if (!outDirectory.isEmpty() && masked) {
@@ -276,6 +295,7 @@ int main(int argc, char **argv)
             timings.recognize.push_back(0);
             timings.render.push_back(0);
             timings.total.push_back(millisecondsSince(start));
+            timings.work.push_back({});
         }
         printReport(report(*input, findings, timings));
     }
