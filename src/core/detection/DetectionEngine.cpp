@@ -1,7 +1,9 @@
 // The detection pipeline: from recognised lines and barcodes to graded findings.
 #include "detection/DetectionEngine.h"
+#include "detection/DetectionEngineMisreads.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include <QFuture>
 #include <QSet>
@@ -37,39 +39,48 @@ QRectF grownRect(const QRectF &rect, double horizontal)
 }
 
 std::vector<DetectedSensitiveItem> itemsFrom(
-    const std::vector<RuleMatch> &matches, const Aggregation &aggregation, bool preserveOriginalFragments)
+    const std::vector<PiecedMatch> &matches, const Aggregation &aggregation, bool preserveOriginalFragments)
 {
     std::vector<DetectedSensitiveItem> items;
-    for (const RuleMatch &match : matches) {
-        const qsizetype location = match.range.start;
-        const qsizetype end = match.range.end;
-        if (location < 0 || end < location || end > aggregation.text.size())
-            continue;
-
+    for (const PiecedMatch &pieced : matches) {
+        const RuleMatch &match = pieced.match;
         const QUuid group = QUuid::createUuid();
         const QString synthetic = SensitiveRuleEngine::generateSynthetic(
             match.matchedString, match.rule.id, preserveOriginalFragments);
-        // Spans are in text order and do not overlap: start at the first one that ends after the match
-        // starts, stop at the first one that starts after it ends.
-        const auto first = std::partition_point(aggregation.spans.begin(), aggregation.spans.end(),
-            [&](const LineSpan &span) { return span.utf16End <= location; });
-        for (auto span = first; span != aggregation.spans.end() && span->utf16Start < end; ++span) {
-            const qsizetype lo = std::max(span->utf16Start, location);
-            const qsizetype hi = std::min(span->utf16End, end);
-            if (lo >= hi)
+        for (const TextRange &piece : pieced.pieces) {
+            const qsizetype location = piece.start;
+            const qsizetype end = piece.end;
+            if (location < 0 || end < location || end > aggregation.text.size())
                 continue;
-            const OCRTextLine &line = span->line;
-            const auto range = Text::characterRange(line.text, lo - span->utf16Start, hi - span->utf16Start);
-            if (!range)
-                continue;
-            const QRectF rect = interpolatedRect(*range, line.text, line.pixelRect, line.utf16MinX);
-            items.push_back(DetectedSensitiveItem { QUuid::createUuid(), match.rule.id, match.rule.name,
-                match.rule.category, line.text.mid(range->start, range->length()), synthetic,
-                grownRect(rect, line.utf16MinX ? 0.0 : 1.0), true, match.rule.priority, group,
-                DetectionConfidence::confirmed });
+            // Spans are in text order and do not overlap: start at the first one that ends after the
+            // piece starts, stop at the first one that starts after it ends.
+            const auto first = std::partition_point(aggregation.spans.begin(), aggregation.spans.end(),
+                [&](const LineSpan &span) { return span.utf16End <= location; });
+            for (auto span = first; span != aggregation.spans.end() && span->utf16Start < end; ++span) {
+                const qsizetype lo = std::max(span->utf16Start, location);
+                const qsizetype hi = std::min(span->utf16End, end);
+                if (lo >= hi)
+                    continue;
+                const OCRTextLine &line = span->line;
+                const auto range
+                    = Text::characterRange(line.text, lo - span->utf16Start, hi - span->utf16Start);
+                if (!range)
+                    continue;
+                const QRectF rect = interpolatedRect(*range, line.text, line.pixelRect, line.utf16MinX);
+                items.push_back(DetectedSensitiveItem { QUuid::createUuid(), match.rule.id, match.rule.name,
+                    match.rule.category, line.text.mid(range->start, range->length()), synthetic,
+                    grownRect(rect, line.utf16MinX ? 0.0 : 1.0), true, match.rule.priority, group,
+                    DetectionConfidence::confirmed });
+            }
         }
     }
     return items;
+}
+
+std::vector<DetectedSensitiveItem> itemsFrom(
+    std::vector<RuleMatch> matches, const Aggregation &aggregation, bool preserveOriginalFragments)
+{
+    return itemsFrom(asPieced(std::move(matches)), aggregation, preserveOriginalFragments);
 }
 
 std::vector<DetectedSensitiveItem> nlpItems(const std::vector<OCRTextLine> &lines,
@@ -161,9 +172,9 @@ std::vector<DetectedSensitiveItem> detect(const std::vector<OCRTextLine> &lines,
         // The glued pass and name tagging do not depend on the plain pass: they run on other threads
         // while this one scans the plain text. Everything they touch is immutable or per thread, and
         // their findings are appended in the same order as if they had run one after the other.
-        QFuture<std::vector<DetectedSensitiveItem>> gluedItems;
+        QFuture<std::vector<RuleMatch>> gluedMatches;
         if (glued.text != plain.text) {
-            gluedItems = QtConcurrent::run([&] {
+            gluedMatches = QtConcurrent::run([&] {
                 // Where two recognised lines were glued, so that a glued line gets the work of all of them.
                 std::vector<qsizetype> joins;
                 for (size_t i = 1; i < glued.spans.size(); ++i) {
@@ -176,17 +187,30 @@ std::vector<DetectedSensitiveItem> detect(const std::vector<OCRTextLine> &lines,
                     return !isGlueEligible(m.rule.id)
                         && m.rule.id != SensitiveRuleEngine::kUnscannedLineRuleId;
                 });
-                return itemsFrom(matches, glued, preserveOriginalFragments);
+                continuePastSpaces(matches, glued.text);
+                return matches;
             });
         }
         QFuture<std::vector<DetectedSensitiveItem>> names = QtConcurrent::run(
             [&] { return nlpItems(lines, allowedCategories, preserveOriginalFragments); });
 
-        append(items,
-            itemsFrom(
-                engine.findMatches(plain.text, allowedCategories, true), plain, preserveOriginalFragments));
-        if (gluedItems.isValid())
-            append(items, gluedItems.result());
+        // What the rules would have found had the recognizer read a separator, a space or a key block's
+        // boundary right is added to what they found.
+        std::vector<RuleMatch> plainMatches = engine.findMatches(plain.text, allowedCategories, true);
+        std::vector<RuleMatch> separators = lookAlikeSeparatorMatches(plain, plainMatches, allowedCategories);
+        std::move(separators.begin(), separators.end(), std::back_inserter(plainMatches));
+        continuePastSpaces(plainMatches, plain.text);
+        std::vector<PiecedMatch> keyBlocks = privateKeyBlocks(plain, plainMatches, allowedCategories);
+        std::vector<PiecedMatch> plainPieced = asPieced(std::move(plainMatches));
+        std::vector<PiecedMatch> gluedPieced;
+        if (gluedMatches.isValid())
+            gluedPieced = asPieced(gluedMatches.result());
+        continueWrappedValues(plainPieced, plain, gluedPieced, glued);
+        continueWrappedValues(gluedPieced, glued, plainPieced, plain);
+        std::move(keyBlocks.begin(), keyBlocks.end(), std::back_inserter(plainPieced));
+
+        append(items, itemsFrom(plainPieced, plain, preserveOriginalFragments));
+        append(items, itemsFrom(gluedPieced, glued, preserveOriginalFragments));
         append(items, names.result());
         append(items, watchlistItems(lines, watchlist, preserveOriginalFragments));
     }

@@ -1,0 +1,718 @@
+// Secrets whose frame the recognizer misread: the findings the rules would have made had one character
+// been read right.
+
+#include "detection/DetectionEngineMisreads.h"
+
+#include <algorithm>
+#include <optional>
+
+#include <QStringList>
+
+#include "text/Regex.h"
+
+namespace DetectionEngine {
+namespace {
+
+const RedactRule *builtinRule(const QString &id)
+{
+    const auto &rules = SensitiveRuleEngine::shared().rules();
+    const auto rule
+        = std::find_if(rules.begin(), rules.end(), [&](const RedactRule &r) { return r.id == id; });
+    return rule == rules.end() ? nullptr : &*rule;
+}
+
+// ---- Look-alike characters ------------------------------------------------------------------------
+
+// The digits and signs a recognizer reads for these capitals in monospaced and sans fonts.
+QStringView lookAlikesOf(QChar letter)
+{
+    switch (letter.unicode()) {
+    case u'A':
+        return u"4";
+    case u'B':
+        return u"8";
+    case u'D':
+        return u"0";
+    case u'G':
+        return u"6";
+    case u'I':
+        return u"1l|!";
+    case u'O':
+        return u"0Q";
+    case u'S':
+        return u"5$";
+    case u'T':
+        return u"7";
+    case u'Z':
+        return u"2";
+    default:
+        return {};
+    }
+}
+
+// `word` is `expected` (capitals) up to letter case and look-alike characters.
+bool readsAs(QStringView word, QStringView expected)
+{
+    if (word.size() != expected.size())
+        return false;
+    for (qsizetype i = 0; i < word.size(); ++i) {
+        if (word[i].toUpper() != expected[i] && !lookAlikesOf(expected[i]).contains(word[i]))
+            return false;
+    }
+    return true;
+}
+
+// ---- Token alphabets ------------------------------------------------------------------------------
+
+// The alphabets secret tokens are written in, narrowest first.
+enum class Alphabet { hexLower, hexUpper, base64url, base64, dotted };
+
+bool inAlphabet(QChar c, Alphabet alphabet)
+{
+    const bool digit = c >= u'0' && c <= u'9';
+    const bool lower = c >= u'a' && c <= u'z';
+    const bool upper = c >= u'A' && c <= u'Z';
+    switch (alphabet) {
+    case Alphabet::hexLower:
+        return digit || (c >= u'a' && c <= u'f');
+    case Alphabet::hexUpper:
+        return digit || (c >= u'A' && c <= u'F');
+    case Alphabet::base64url:
+        return digit || lower || upper || c == u'-' || c == u'_';
+    case Alphabet::base64:
+        return digit || lower || upper || c == u'+' || c == u'/' || c == u'=';
+    case Alphabet::dotted: // the pieces of a JSON web token, and the bar the recognizer reads for l
+        return digit || lower || upper || c == u'-' || c == u'_' || c == u'.' || c == u'|';
+    }
+    return false;
+}
+
+bool isTokenCharacter(QChar c)
+{
+    return inAlphabet(c, Alphabet::base64) || inAlphabet(c, Alphabet::dotted);
+}
+
+// Both texts are written in one token alphabet.
+bool shareTokenAlphabet(QStringView a, QStringView b)
+{
+    for (Alphabet alphabet :
+        { Alphabet::hexLower, Alphabet::hexUpper, Alphabet::base64url, Alphabet::base64, Alphabet::dotted }) {
+        const auto fits = [&](QStringView text) {
+            return std::all_of(text.begin(), text.end(), [&](QChar c) { return inAlphabet(c, alphabet); });
+        };
+        if (fits(a) && fits(b))
+            return true;
+    }
+    return false;
+}
+
+bool isVowel(QChar c)
+{
+    return QStringView(u"aeiouyAEIOUY").contains(c);
+}
+
+// A run made of words: letters only, each part between hyphens, underscores and changes of letter case
+// (camelCase, XMLParser) at least two letters long and with a vowel. Random tokens almost never are.
+bool isWordLike(QStringView run)
+{
+    QStringList parts;
+    QString part;
+    for (qsizetype i = 0; i < run.size(); ++i) {
+        const QChar c = run[i];
+        if (c == u'-' || c == u'_') {
+            parts.append(part);
+            part.clear();
+            continue;
+        }
+        if (!(c.unicode() < 0x80 && c.isLetter()))
+            return false;
+        const bool startsPart = c.isUpper() && i > 0 && run[i - 1].isLetter()
+            && (run[i - 1].isLower() || (i + 1 < run.size() && run[i + 1].isLower()));
+        if (startsPart && !part.isEmpty()) {
+            parts.append(part);
+            part.clear();
+        }
+        part += c;
+    }
+    parts.append(part);
+    return std::all_of(parts.begin(), parts.end(),
+        [](const QString &p) { return p.size() >= 2 && std::any_of(p.begin(), p.end(), isVowel); });
+}
+
+// The run would be a high-entropy finding of its own: a token of at least 20 characters, between word
+// boundaries, more than 3.6 bits of entropy per character.
+bool wouldBeHighEntropy(QStringView run)
+{
+    static const QString tokenCharacters = QStringLiteral("_-/+=");
+    const auto isWordCharacter
+        = [](QChar c) { return c.unicode() < 0x80 && (c.isLetterOrNumber() || c == u'_'); };
+    if (run.size() < 20 || !isWordCharacter(run.front()) || !isWordCharacter(run.back()))
+        return false;
+    const bool tokenOnly = std::all_of(run.begin(), run.end(),
+        [&](QChar c) { return (c.unicode() < 0x80 && c.isLetterOrNumber()) || tokenCharacters.contains(c); });
+    return tokenOnly && SensitiveRuleEngine::calculateShannonEntropy(run.toString()) > 3.6;
+}
+
+// Characters that may close a value: quotes, a comma, brackets, a semicolon.
+bool isClosingCharacter(QChar c)
+{
+    return QStringView(u"\"'`,;)]}>").contains(c);
+}
+
+// ---- Private-key blocks ---------------------------------------------------------------------------
+
+enum class Boundary { none, begin, end };
+
+bool isDash(QChar c)
+{
+    return c == u'-' || c == u'\u2013' || c == u'\u2014';
+}
+
+// A boundary line of a key block in the textual encoding: dashes, "BEGIN" or "END", the label (any
+// words, then the two words of the private-key label), dashes; every word up to look-alikes.
+Boundary boundaryOf(const QString &lineText)
+{
+    const QString text = Text::trimmedPlain(lineText);
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isDash(text[begin]))
+        ++begin;
+    while (end > begin && isDash(text[end - 1]))
+        --end;
+    if (begin < 3 || text.size() - end < 3)
+        return Boundary::none;
+    const QStringList words = text.mid(begin, end - begin).split(u' ', Qt::SkipEmptyParts);
+    if (words.size() < 3 || words.size() > 6)
+        return Boundary::none;
+    if (!readsAs(words[words.size() - 2], u"PRIVATE") || !readsAs(words.back(), u"KEY"))
+        return Boundary::none;
+    for (qsizetype i = 1; i + 2 < words.size(); ++i) {
+        const bool labelWord = std::all_of(words[i].begin(), words[i].end(),
+            [](QChar c) { return c.unicode() < 0x80 && c.isLetterOrNumber(); });
+        if (!labelWord)
+            return Boundary::none;
+    }
+    if (readsAs(words.front(), u"BEGIN"))
+        return Boundary::begin;
+    if (readsAs(words.front(), u"END"))
+        return Boundary::end;
+    return Boundary::none;
+}
+
+bool isBase64Character(QChar c)
+{
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'+'
+        || c == u'/' || c == u'=';
+}
+
+// The characters of a row of key body (base64), spaces the recognizer put between glyphs left out;
+// nothing when the row is not one.
+std::optional<qsizetype> bodyRowWidth(const QString &lineText)
+{
+    // A space or two may split a row; words split by spaces are prose.
+    const QStringList pieces = lineText.split(u' ', Qt::SkipEmptyParts);
+    if (pieces.isEmpty() || pieces.size() > 3)
+        return std::nullopt;
+    qsizetype width = 0;
+    for (const QString &piece : pieces) {
+        if (!std::all_of(piece.begin(), piece.end(), isBase64Character)
+            || (pieces.size() > 1 && isWordLike(piece)))
+            return std::nullopt;
+        width += piece.size();
+    }
+    return width;
+}
+
+// `next` is the row right below `row` (or right above it, `upwards`), starting where it starts.
+bool isAdjacentRow(const OCRTextLine &row, const OCRTextLine &next, bool upwards)
+{
+    const QRectF a = row.pixelRect;
+    const QRectF b = next.pixelRect;
+    const double height = std::max(a.height(), b.height());
+    const double gap = upwards ? a.top() - b.bottom() : b.top() - a.bottom();
+    const double advance = upwards ? a.top() - b.top() : b.top() - a.top();
+    if (advance < 0.5 * height || gap > 1.5 * height)
+        return false;
+    const double columns = std::max(visualColumns(row.text), 1.0);
+    const double charWidth = a.width() / columns;
+    return std::abs(a.left() - b.left()) <= std::max(2.5 * charWidth, 4.0);
+}
+
+// The line after (or before) `from`, in reading order, that is the next row of the same block.
+std::optional<size_t> adjacentRow(const std::vector<LineSpan> &spans, size_t from, bool upwards)
+{
+    // Lines of other columns may stand between the rows of one block in reading order.
+    constexpr size_t kLookAhead = 6;
+    for (size_t step = 1; step <= kLookAhead; ++step) {
+        if (upwards ? from < step : from + step >= spans.size())
+            break;
+        const size_t index = upwards ? from - step : from + step;
+        if (isAdjacentRow(spans[from].line, spans[index].line, upwards))
+            return index;
+    }
+    return std::nullopt;
+}
+
+bool startsWithDashes(const QString &lineText)
+{
+    const QString text = Text::trimmedPlain(lineText);
+    return text.size() >= 3 && isDash(text[0]) && isDash(text[1]) && isDash(text[2]);
+}
+
+// The rows of a key block from its boundary line `boundary`, walking down from a begin line or up from
+// an end line: the boundary, the rows of key body (as wide as the first one, the last one may be
+// shorter) and the opposite boundary when it is read, or else a line that begins with its dashes.
+// Nothing when no body row follows the boundary.
+std::vector<size_t> keyBlockRows(const std::vector<LineSpan> &spans, size_t boundary, bool upwards)
+{
+    constexpr qsizetype kShortestFullRow = 16;
+    constexpr qsizetype kWidthTolerance = 2; // characters the recognizer may drop or double in a row
+
+    // The rows of base64 next to the boundary, in walking order, with their widths.
+    std::vector<std::pair<size_t, qsizetype>> walked;
+    std::optional<size_t> after; // the line that ended the walk
+    size_t current = boundary;
+    while (const auto next = adjacentRow(spans, current, upwards)) {
+        const QString &text = spans[*next].line.text;
+        const auto width
+            = boundaryOf(text) == Boundary::none ? bodyRowWidth(Text::trimmedPlain(text)) : std::nullopt;
+        if (!width) {
+            after = next;
+            break;
+        }
+        walked.emplace_back(*next, *width);
+        current = *next;
+    }
+    // In the key's own order every row is as wide as the first, but the last, which may be shorter.
+    if (upwards)
+        std::reverse(walked.begin(), walked.end());
+    if (walked.empty() || walked.front().second < kShortestFullRow)
+        return {};
+    const qsizetype fullWidth = walked.front().second;
+    size_t kept = 0;
+    while (kept < walked.size() && std::abs(walked[kept].second - fullWidth) <= kWidthTolerance)
+        ++kept;
+    if (kept < walked.size() && walked[kept].second < fullWidth)
+        ++kept;
+    // Walking up, the walk must end at the body's first row: rows above it that do not fit mean the
+    // rows found are no block.
+    const bool whole = kept == walked.size();
+    if (upwards && !whole)
+        return {};
+    walked.resize(kept);
+
+    // The opposite boundary, when the walk ended on it.
+    std::optional<size_t> opposite;
+    if (after && whole) {
+        const QString &text = spans[*after].line.text;
+        const Boundary kind = boundaryOf(text);
+        if (kind == (upwards ? Boundary::begin : Boundary::end)
+            || (kind == Boundary::none && startsWithDashes(text)))
+            opposite = after;
+    }
+    std::vector<size_t> rows;
+    if (upwards && opposite)
+        rows.push_back(*opposite);
+    if (!upwards)
+        rows.push_back(boundary);
+    for (const auto &[row, width] : walked)
+        rows.push_back(row);
+    if (upwards)
+        rows.push_back(boundary);
+    if (!upwards && opposite)
+        rows.push_back(*opposite);
+    return rows;
+}
+
+// ---- Wrapped values -------------------------------------------------------------------------------
+
+// Lines that start something new rather than continue a value: a web address, ideographs, an assignment.
+bool startsSomethingNew(const QString &trimmed)
+{
+    static const auto assignment = Regex::compile(QStringLiteral("^[A-Za-z][A-Za-z0-9_]{1,40}\\s*="));
+    const QString lower = Text::lowercased(trimmed);
+    if (lower.startsWith(u"http://") || lower.startsWith(u"https://") || containsCJK(trimmed))
+        return true;
+    return assignment && assignment->search(trimmed);
+}
+
+double characterWidth(const OCRTextLine &line)
+{
+    return line.pixelRect.width() / std::max(visualColumns(line.text), 1.0);
+}
+
+// The index of the span whose line holds the end of `range` (its last character).
+std::optional<size_t> spanEnding(const Aggregation &aggregation, const TextRange &range)
+{
+    const auto &spans = aggregation.spans;
+    const auto span = std::partition_point(
+        spans.begin(), spans.end(), [&](const LineSpan &s) { return s.utf16End < range.end; });
+    if (span == spans.end() || span->utf16Start >= range.end)
+        return std::nullopt;
+    return size_t(span - spans.begin());
+}
+
+// The row reaches the wrap column: no line of its column near it reaches further right.
+bool reachesWrapColumn(const std::vector<LineSpan> &spans, size_t row)
+{
+    constexpr size_t kNeighbourhood = 12;
+    const QRectF r = spans[row].line.pixelRect;
+    const double tolerance = 1.5 * characterWidth(spans[row].line);
+    const size_t first = row > kNeighbourhood ? row - kNeighbourhood : 0;
+    const size_t last = std::min(spans.size(), row + kNeighbourhood + 1);
+    for (size_t i = first; i < last; ++i) {
+        const QRectF other = spans[i].line.pixelRect;
+        const bool sameColumn = other.left() < r.right() && other.right() > r.left()
+            && std::abs(other.center().y() - r.center().y()) < 12 * std::max(r.height(), 1.0);
+        if (i != row && sameColumn && other.right() > r.right() + tolerance)
+            return false;
+    }
+    return true;
+}
+
+// The row that continues a wrapped value whose row is `row`: right below it, starting at the wrap's
+// left edge (not to the right of where the wrapped row starts, by more than a character).
+std::optional<size_t> continuationRow(const std::vector<LineSpan> &spans, size_t row, double leftEdge)
+{
+    constexpr size_t kLookAhead = 6;
+    const OCRTextLine &line = spans[row].line;
+    const double charWidth = characterWidth(line);
+    for (size_t step = 1; step <= kLookAhead && row + step < spans.size(); ++step) {
+        const OCRTextLine &next = spans[row + step].line;
+        const QRectF a = line.pixelRect;
+        const QRectF b = next.pixelRect;
+        const double height = std::max(a.height(), b.height());
+        if (b.top() - a.top() < 0.5 * height || b.top() - a.bottom() > 1.5 * height)
+            continue;
+        if (b.left() > leftEdge + charWidth || b.left() >= a.right() || b.right() <= a.left())
+            continue;
+        return row + step;
+    }
+    return std::nullopt;
+}
+
+// What confirmed matches cover, per line of an aggregation: line-local ranges, each with the index of
+// the match that covers it.
+using Coverage = std::vector<std::vector<std::pair<TextRange, size_t>>>;
+
+void addCoverage(Coverage &coverage, const Aggregation &aggregation, const TextRange &piece, size_t owner)
+{
+    const auto &spans = aggregation.spans;
+    auto span = std::partition_point(
+        spans.begin(), spans.end(), [&](const LineSpan &s) { return s.utf16End <= piece.start; });
+    for (; span != spans.end() && span->utf16Start < piece.end; ++span) {
+        const qsizetype lo = std::max(span->utf16Start, piece.start);
+        const qsizetype hi = std::min(span->utf16End, piece.end);
+        if (lo < hi)
+            coverage[size_t(span - spans.begin())].push_back(
+                { { lo - span->utf16Start, hi - span->utf16Start }, owner });
+    }
+}
+
+Coverage coverageOf(const std::vector<PiecedMatch> &matches, const Aggregation &aggregation)
+{
+    Coverage coverage(aggregation.spans.size());
+    for (size_t i = 0; i < matches.size(); ++i) {
+        if (!isConfirmedValue(matches[i].match.rule.id))
+            continue;
+        for (const TextRange &piece : matches[i].pieces)
+            addCoverage(coverage, aggregation, piece, i);
+    }
+    return coverage;
+}
+
+// ---- Separators read as look-alikes -------------------------------------------------------------
+
+// One reading of a line with its look-alike separators put right: the text, where each of its
+// positions stands in the line as read, and the positions put right (in the new text).
+struct SeparatorReading
+{
+    QString text;
+    std::vector<qsizetype> original; // one per UTF-16 unit of `text`, and one past its end
+    std::vector<qsizetype> atSigns; // "@" put for a look-alike that can hardly be anything else
+    std::vector<qsizetype> weakAtSigns; // "@" put for a capital Q among capitals
+    std::vector<qsizetype> schemes; // the "//" of a "://" whose space was left out
+};
+
+bool isLocalPartCharacter(QChar c)
+{
+    return c.unicode() < 0x80 && (c.isLetterOrNumber() || QStringView(u"._%+-").contains(c));
+}
+
+bool isLowerOrDigit(QChar c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9');
+}
+
+// An "@" read as "®", or as "Q" between lower-case letters or digits (an address's name and domain)
+// or before the digits of an IPv4 address; a space read inside the "://" after a connection scheme.
+std::optional<SeparatorReading> readSeparators(const QString &line)
+{
+    static const auto spacedScheme = Regex::compile(QStringLiteral(
+        "(?i)\\b(?:jdbc:(?:mysql|postgresql|sqlserver|oracle)|mongodb\\+srv|postgresql|postgres|mysql|"
+        "mariadb|mongodb|rediss|redis|amqps|amqp|mssql|sqlserver|oracle|cockroachdb|cassandra|neo4j|"
+        "clickhouse)(?::( )//|:/( )/)"));
+    std::vector<qsizetype> dropped;
+    if (spacedScheme && line.contains(u':')) {
+        for (const Regex::Match &match : spacedScheme->scan(line).matches) {
+            for (size_t g = 1; g < match.groups.size(); ++g) {
+                if (match.groups[g].participated())
+                    dropped.push_back(match.groups[g].start);
+            }
+        }
+    }
+    SeparatorReading reading;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        if (std::find(dropped.begin(), dropped.end(), i) != dropped.end()) {
+            reading.schemes.push_back(reading.text.size());
+            continue;
+        }
+        const QChar c = line[i];
+        const bool between = i > 0 && i + 1 < line.size() && isLocalPartCharacter(line[i - 1])
+            && line[i + 1].unicode() < 0x80 && line[i + 1].isLetterOrNumber();
+        const bool atSign = between && (c == u'\u00AE' || c == u'Q');
+        if (atSign) {
+            // A capital Q between lower-case letters or digits stands out as a misread "@"; elsewhere
+            // only what follows it (an address, a host) tells.
+            const bool plain = c == u'\u00AE' || (isLowerOrDigit(line[i - 1]) && isLowerOrDigit(line[i + 1]));
+            (plain ? reading.atSigns : reading.weakAtSigns).push_back(reading.text.size());
+        }
+        reading.original.push_back(i);
+        reading.text += atSign ? QChar(u'@') : c;
+    }
+    reading.original.push_back(line.size());
+    if (reading.atSigns.empty() && reading.weakAtSigns.empty() && reading.schemes.empty())
+        return std::nullopt;
+    return reading;
+}
+
+} // namespace
+
+std::vector<PiecedMatch> asPieced(std::vector<RuleMatch> matches)
+{
+    std::vector<PiecedMatch> pieced;
+    pieced.reserve(matches.size());
+    for (RuleMatch &match : matches) {
+        const TextRange range = match.range;
+        pieced.push_back({ std::move(match), { range } });
+    }
+    return pieced;
+}
+
+std::vector<PiecedMatch> privateKeyBlocks(
+    const Aggregation &plain, const std::vector<RuleMatch> &found, const AllowedCategories &allowed)
+{
+    std::vector<PiecedMatch> blocks;
+    const RedactRule *rule = builtinRule(QStringLiteral("private_key"));
+    if (!rule || !isAllowed(allowed, rule->category))
+        return blocks;
+
+    const auto &spans = plain.spans;
+    std::vector<bool> taken(spans.size(), false);
+    for (size_t i = 0; i < spans.size(); ++i) {
+        const TextRange line { spans[i].utf16Start, spans[i].utf16End };
+        const bool covered = std::any_of(found.begin(), found.end(),
+            [&](const RuleMatch &m) { return m.rule.id == rule->id && m.range.overlaps(line); });
+        if (covered)
+            taken[i] = true;
+    }
+    for (bool upwards : { false, true }) {
+        for (size_t i = 0; i < spans.size(); ++i) {
+            if (taken[i] || boundaryOf(spans[i].line.text) != (upwards ? Boundary::end : Boundary::begin))
+                continue;
+            const std::vector<size_t> rows = keyBlockRows(spans, i, upwards);
+            if (rows.empty() || std::any_of(rows.begin(), rows.end(), [&](size_t row) { return taken[row]; }))
+                continue;
+            PiecedMatch block { { *rule, {}, {} }, {} };
+            QStringList texts;
+            for (size_t row : rows) {
+                taken[row] = true;
+                block.pieces.push_back({ spans[row].utf16Start, spans[row].utf16End });
+                texts.append(spans[row].line.text);
+            }
+            block.match.range = block.pieces.front();
+            block.match.matchedString = texts.join(u'\n');
+            blocks.push_back(std::move(block));
+        }
+    }
+    return blocks;
+}
+
+bool isConfirmedValue(const QString &ruleId)
+{
+    return ruleId != u"high_entropy" && ruleId != u"hostname" && ruleId != u"nlp_entity"
+        && ruleId != SensitiveRuleEngine::kUnscannedLineRuleId;
+}
+
+void continuePastSpaces(std::vector<RuleMatch> &matches, const QString &text)
+{
+    std::vector<TextRange> taken;
+    for (RuleMatch &match : matches) {
+        const QString &id = match.rule.id;
+        // Keys of a fixed length are complete as read, and a key block has rows, not runs.
+        if (!isConfirmedValue(id) || id == u"private_key" || id == u"aws_access_key"
+            || id == u"google_api_key"
+            || (id == u"github_token" && !match.matchedString.startsWith(u"github_")))
+            continue;
+        while (match.range.end + 1 < text.size() && text[match.range.end] == u' ') {
+            const qsizetype start = match.range.end + 1;
+            qsizetype end = start;
+            while (end < text.size() && isTokenCharacter(text[end]))
+                ++end;
+            if (end < text.size() && !text[end].isSpace() && !isClosingCharacter(text[end]))
+                break;
+            const QStringView run = QStringView(text).mid(start, end - start);
+            const QStringView value = QStringView(text).mid(match.range.start, match.range.length());
+            if (!shareTokenAlphabet(value, run) || isWordLike(run) || !wouldBeHighEntropy(run))
+                break;
+            match.range.end = end;
+            match.matchedString = text.mid(match.range.start, match.range.length());
+            taken.push_back({ start, end });
+        }
+    }
+    if (taken.empty())
+        return;
+    std::erase_if(matches, [&](const RuleMatch &m) {
+        return m.rule.id == u"high_entropy"
+            && std::any_of(taken.begin(), taken.end(),
+                [&](const TextRange &t) { return t.start <= m.range.start && m.range.end <= t.end; });
+    });
+}
+
+void continueWrappedValues(std::vector<PiecedMatch> &matches, const Aggregation &aggregation,
+    const std::vector<PiecedMatch> &others, const Aggregation &othersAggregation)
+{
+    constexpr int kLongestWrap = 400; // rows; a value longer than that is no secret
+    const auto &spans = aggregation.spans;
+    std::vector<TextRange> added;
+    const Coverage otherCovered = coverageOf(others, othersAggregation);
+    Coverage ownCovered = coverageOf(matches, aggregation);
+    for (size_t index = 0; index < matches.size(); ++index) {
+        PiecedMatch &pieced = matches[index];
+        const QString &id = pieced.match.rule.id;
+        if (!isConfirmedValue(id) || id == u"private_key" || pieced.pieces.empty())
+            continue;
+        std::optional<size_t> row = spanEnding(aggregation, pieced.pieces.back());
+        if (!row)
+            continue;
+        // The value runs to the end of its row.
+        const LineSpan &first = spans[*row];
+        const qsizetype valueEnd = pieced.pieces.back().end - first.utf16Start;
+        if (!Text::trimmedPlain(QStringView(first.line.text).mid(valueEnd)).isEmpty())
+            continue;
+        if (!reachesWrapColumn(spans, *row))
+            continue;
+        const double wrapRight = first.line.pixelRect.right();
+        const double leftEdge = first.line.pixelRect.left();
+        QString value = pieced.match.matchedString;
+        for (int rows = 0; rows < kLongestWrap; ++rows) {
+            const auto next = continuationRow(spans, *row, leftEdge);
+            if (!next)
+                break;
+            const LineSpan &span = spans[*next];
+            const QString &text = span.line.text;
+            qsizetype start = 0;
+            while (start < text.size() && (text[start] == u' ' || text[start] == u'\t'))
+                ++start;
+            qsizetype end = start;
+            while (end < text.size() && isTokenCharacter(text[end]))
+                ++end;
+            const QStringView run = QStringView(text).mid(start, end - start);
+            const QString rest = Text::trimmedPlain(QStringView(text).mid(end));
+            if (run.isEmpty() || startsSomethingNew(Text::trimmedPlain(text)) || isWordLike(run)
+                || !shareTokenAlphabet(value, run))
+                break;
+            // What may follow the rest of a value on its last row: closing quotes and brackets, or after a
+            // space other text, when the rest is long enough not to be a line number or a word.
+            const bool digitsOnly = std::all_of(run.begin(), run.end(), [](QChar c) { return c.isDigit(); });
+            if (!rest.isEmpty() && !isClosingCharacter(rest[0])) {
+                if (!text[end].isSpace() || run.size() < 8 || digitsOnly)
+                    break;
+            } else if (digitsOnly && run.size() < 4) {
+                break; // a line number in the gutter
+            }
+            // Rows already covered by a confirmed value are left to it.
+            const TextRange local { start, end };
+            const auto overlapsLocal = [&](const auto &ranges) {
+                return std::any_of(ranges.begin(), ranges.end(), [&](const auto &covered) {
+                    return covered.second != index && covered.first.overlaps(local);
+                });
+            };
+            if (overlapsLocal(ownCovered[*next]))
+                break;
+            if (*next < otherCovered.size()
+                && std::any_of(otherCovered[*next].begin(), otherCovered[*next].end(),
+                    [&](const auto &covered) { return covered.first.overlaps(local); }))
+                break;
+            const TextRange piece { span.utf16Start + start, span.utf16Start + end };
+            pieced.pieces.push_back(piece);
+            added.push_back(piece);
+            addCoverage(ownCovered, aggregation, piece, index);
+            value += run;
+            pieced.match.matchedString += u'\n' + run.toString();
+            // Only a row filled with the value to the wrap column goes on in the row below.
+            const bool full = rest.isEmpty()
+                && std::abs(span.line.pixelRect.right() - wrapRight) <= 1.5 * characterWidth(first.line);
+            if (!full)
+                break;
+            row = next;
+        }
+    }
+    if (added.empty())
+        return;
+    std::erase_if(matches, [&](const PiecedMatch &m) {
+        return m.match.rule.id == u"high_entropy"
+            && std::any_of(added.begin(), added.end(), [&](const TextRange &t) {
+                   return t.start <= m.match.range.start && m.match.range.end <= t.end;
+               });
+    });
+}
+
+std::vector<RuleMatch> lookAlikeSeparatorMatches(
+    const Aggregation &plain, const std::vector<RuleMatch> &found, const AllowedCategories &allowed)
+{
+    static const auto hostFollows
+        = Regex::compile(QStringLiteral("(?:localhost|(?:\\d{1,3}\\.){3}\\d{1,3}|[A-Za-z0-9-]+(?:\\.[A-Za-z0-"
+                                        "9-]+)*\\.[A-Za-z]{2,})(?::\\d{1,5})?(?:[/?\\s]|$)"));
+    std::vector<RuleMatch> added;
+    const SensitiveRuleEngine &engine = SensitiveRuleEngine::shared();
+    for (const LineSpan &span : plain.spans) {
+        const auto reading = readSeparators(span.line.text);
+        if (!reading)
+            continue;
+        for (const RuleMatch &match : engine.findMatches(reading->text, allowed, false)) {
+            const QString &id = match.rule.id;
+            const TextRange r = match.range;
+            // An "@" inside an address or connection string, or right before an IPv4 address; the "//"
+            // of a connection string's scheme.
+            const auto standsOn = [&](qsizetype at, bool plainAtSign) {
+                if (id == u"email")
+                    return plainAtSign && r.start < at && at < r.end;
+                // A connection string's credentials end at the "@" before its host; a "Q" inside a
+                // password is just a letter.
+                if (id == u"database_uri")
+                    return r.start < at && at < r.end && hostFollows
+                        && hostFollows->matchesAtStart(QStringView(reading->text).mid(at + 1));
+                return id == u"ipv4_with_port" && r.start == at + 1;
+            };
+            const bool standsOnAtSign = std::any_of(reading->atSigns.begin(), reading->atSigns.end(),
+                                            [&](qsizetype at) { return standsOn(at, true); })
+                || std::any_of(reading->weakAtSigns.begin(), reading->weakAtSigns.end(),
+                    [&](qsizetype at) { return standsOn(at, false); });
+            const bool standsOnScheme = id == u"database_uri"
+                && std::any_of(reading->schemes.begin(), reading->schemes.end(),
+                    [&](qsizetype at) { return r.start < at && at < r.end; });
+            if (!standsOnAtSign && !standsOnScheme)
+                continue;
+            const TextRange range { span.utf16Start + reading->original[size_t(r.start)],
+                span.utf16Start + reading->original[size_t(r.end - 1)] + 1 };
+            const bool alreadyFound = std::any_of(found.begin(), found.end(),
+                [&](const RuleMatch &m) { return m.rule.id == id && m.range.overlaps(range); });
+            if (!alreadyFound)
+                added.push_back({ match.rule, range, match.matchedString });
+        }
+    }
+    return added;
+}
+
+} // namespace DetectionEngine

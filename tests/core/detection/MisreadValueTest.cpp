@@ -1,0 +1,387 @@
+// Secrets whose frame the recognizer misread stay masked: drawn lines as the recognizer might report
+// them, through the whole detection engine.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ostream>
+
+#include "FakeSecrets.h"
+#include "detection/DetectionEngine.h"
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// Rows of a monospaced screen: 8 px per character, 20 px apart, 18 px tall, starting at x = `left`
+// (or at the given column).
+struct Row
+{
+    QString text;
+    int column = 0;
+};
+
+std::vector<OCRTextLine> drawn(const std::vector<Row> &rows, double left = 10)
+{
+    std::vector<OCRTextLine> lines;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const Row &row = rows[i];
+        lines.push_back(OCRTextLine { row.text,
+            QRectF(left + 8.0 * row.column, 10 + 20.0 * double(i), 8.0 * double(row.text.size()), 18),
+            std::nullopt });
+    }
+    return lines;
+}
+
+std::vector<DetectedSensitiveItem> detect(const std::vector<OCRTextLine> &lines)
+{
+    return DetectionEngine::detect(lines, std::nullopt, {}, {}, false);
+}
+
+// The characters [from, to) of a line lie under enabled findings (their middle points, at mid-height).
+bool masked(const std::vector<DetectedSensitiveItem> &items, const OCRTextLine &line, qsizetype from = 0,
+    qsizetype to = -1)
+{
+    if (to < 0)
+        to = line.text.size();
+    const double perCharacter = line.pixelRect.width() / double(line.text.size());
+    for (qsizetype i = from; i < to; ++i) {
+        const QPointF point(
+            line.pixelRect.left() + perCharacter * (double(i) + 0.5), line.pixelRect.center().y());
+        const bool covered = std::any_of(items.begin(), items.end(), [&](const DetectedSensitiveItem &item) {
+            return item.isEnabled && item.pixelRect.contains(point);
+        });
+        if (!covered)
+            return false;
+    }
+    return true;
+}
+
+// Nothing of the line lies under an enabled finding.
+bool untouched(const std::vector<DetectedSensitiveItem> &items, const OCRTextLine &line)
+{
+    return std::none_of(items.begin(), items.end(), [&](const DetectedSensitiveItem &item) {
+        return item.isEnabled && item.pixelRect.intersects(line.pixelRect.adjusted(2, 2, -2, -2));
+    });
+}
+
+std::vector<DetectedSensitiveItem> withRule(
+    const std::vector<DetectedSensitiveItem> &items, const QString &ruleId)
+{
+    std::vector<DetectedSensitiveItem> found;
+    std::copy_if(items.begin(), items.end(), std::back_inserter(found),
+        [&](const auto &item) { return item.ruleId == ruleId; });
+    return found;
+}
+
+const QString base64Alphabet = FakeSecrets::alphanumeric + "+/";
+const QString keyLabel = FakeSecrets::joined({ "PRI", "VATE KEY" });
+
+QString boundary(const QString &word, const QString &label, const QString &privateKey = keyLabel)
+{
+    return "-----" + word + " " + (label.isEmpty() ? QString() : label + " ") + privateKey + "-----";
+}
+
+// Body rows of a key: `full` rows of `width` characters and a shorter last one.
+std::vector<QString> keyBody(int full, int width = 64)
+{
+    std::vector<QString> rows;
+    for (int i = 0; i < full; ++i)
+        rows.push_back(FakeSecrets::run(width, unsigned(40 + i), base64Alphabet));
+    rows.push_back(FakeSecrets::run(width / 3, 99, base64Alphabet) + "==");
+    return rows;
+}
+
+// ---- Key blocks ---------------------------------------------------------------------------------
+
+struct KeyBlockCase
+{
+    const char *name;
+    QString begin; // empty: no begin line drawn
+    QString end; // empty: no end line drawn
+    int maskedFrom; // the first drawn row that must be masked (0 is the prompt above the block)
+    int maskedTo; // one past the last
+};
+
+void PrintTo(const KeyBlockCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class MisreadKeyBlock : public ::testing::TestWithParam<KeyBlockCase>
+{
+};
+
+TEST_P(MisreadKeyBlock, MasksEveryRowOfTheBlock)
+{
+    const KeyBlockCase &c = GetParam();
+    std::vector<Row> rows { { "$ cat id_key" } };
+    if (!c.begin.isEmpty())
+        rows.push_back({ c.begin });
+    for (const QString &body : keyBody(5))
+        rows.push_back({ body });
+    if (!c.end.isEmpty())
+        rows.push_back({ c.end });
+    rows.push_back({ "$ echo done" });
+    const auto lines = drawn(rows);
+    const auto items = detect(lines);
+    for (int i = 0; i < int(lines.size()); ++i) {
+        if (i >= c.maskedFrom && i < c.maskedTo)
+            EXPECT_TRUE(masked(items, lines[size_t(i)])) << c.name << ": row " << i << " readable";
+        else
+            EXPECT_TRUE(untouched(items, lines[size_t(i)])) << c.name << ": row " << i << " masked";
+    }
+    for (const auto &item : withRule(items, "private_key"))
+        EXPECT_EQ(item.confidence, DetectionConfidence::confirmed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Detection, MisreadKeyBlock,
+    ::testing::Values(
+        // Read right: the rule finds the block, as it always did.
+        KeyBlockCase { "read right", boundary("BEGIN", "RSA"), boundary("END", "RSA"), 1, 9 },
+        KeyBlockCase {
+            "end label with a five for S", boundary("BEGIN", "RSA"), boundary("END", "R5A"), 1, 9 },
+        KeyBlockCase { "begin with zero, one and eight", boundary("8EGIN", "0PENSSH", "PR1VATE KEY"),
+            boundary("END", "OPENSSH"), 1, 9 },
+        KeyBlockCase { "lower-case l for I in the end line", boundary("BEGIN", "EC"),
+            boundary("END", "EC", "PRlVATE KEY"), 1, 9 },
+        // No end line read at all: the body is masked to its last row.
+        KeyBlockCase { "begin only", boundary("BEGIN", ""), "", 1, 8 },
+        // An end line too garbled to be read as one: it is dashes after the body, so it goes too.
+        KeyBlockCase {
+            "end beyond reading", boundary("BEGIN", "RSA"), "-----EMD RSA PRIVATE KEV-----", 1, 9 },
+        // No begin line read: the body is masked up to its first row from the end line.
+        KeyBlockCase { "end only", "", boundary("END", "RSA"), 1, 8 }),
+    [](const auto &info) {
+        QString name = QString::fromLatin1(info.param.name);
+        for (QChar &c : name)
+            if (!c.isLetterOrNumber())
+                c = u'_';
+        return name.toStdString();
+    });
+
+TEST(Detection, KeyBoundaryWithoutBodyRowsMasksNothing)
+{
+    // A boundary quoted in prose or documentation, with no key under it.
+    for (const std::vector<Row> &rows :
+        std::vector<std::vector<Row>> { { { boundary("BEGIN", "RSA") }, { "paste the key below this line" } },
+            { { boundary("BEGIN", "R5A") }, { "..." } },
+            { { "Keys look like this:" }, { boundary("8EGIN", "") }, { "MIIE" }, { "" } } }) {
+        const auto lines = drawn(rows);
+        const auto items = detect(lines);
+        EXPECT_TRUE(withRule(items, "private_key").empty()) << qPrintable(rows[0].text);
+    }
+}
+
+TEST(Detection, KeyBodyRowsStopAtTheFirstRowThatIsNoBody)
+{
+    // The body is followed, without an end line, by a shell prompt and a long token-like line.
+    std::vector<Row> rows { { boundary("BEGIN", "RSA") } };
+    for (const QString &body : keyBody(3))
+        rows.push_back({ body });
+    rows.push_back({ "$ ssh-add -l" });
+    rows.push_back({ FakeSecrets::run(64, 7, base64Alphabet) });
+    const auto lines = drawn(rows);
+    const auto items = detect(lines);
+    for (size_t i = 0; i < 5; ++i)
+        EXPECT_TRUE(masked(items, lines[i])) << i;
+    EXPECT_TRUE(untouched(items, lines[5]));
+}
+
+// ---- A value split by a space --------------------------------------------------------------------
+
+// A line holding a value and what follows it; `value` and `run` are where they stand in the line.
+struct SplitCase
+{
+    const char *name;
+    QString before; // up to the value
+    QString value;
+    QString after; // the space and the run after the value
+    QString ruleId; // the rule that confirms the value
+    bool takesRun; // the value takes in the run after it
+};
+
+void PrintTo(const SplitCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class SplitValue : public ::testing::TestWithParam<SplitCase>
+{
+};
+
+TEST_P(SplitValue, TakesInTheRunOnlyWhereTheRecognizerSplitIt)
+{
+    const SplitCase &c = GetParam();
+    const auto lines = drawn({ { c.before + c.value + c.after } });
+    const auto items = detect(lines);
+    const qsizetype valueStart = c.before.size();
+    const qsizetype runStart = valueStart + c.value.size() + 1;
+    const QString run = c.after.trimmed();
+    const qsizetype runEnd = runStart + run.size();
+
+    EXPECT_TRUE(masked(items, lines[0], valueStart, valueStart + c.value.size())) << c.name;
+    EXPECT_EQ(masked(items, lines[0], runStart, runEnd), c.takesRun) << c.name;
+    const auto found = withRule(items, c.ruleId);
+    ASSERT_EQ(found.size(), 1u) << c.name;
+    EXPECT_EQ(found[0].text.toStdString(), (c.takesRun ? c.value + " " + run : c.value).toStdString())
+        << c.name;
+    if (c.takesRun) {
+        EXPECT_TRUE(withRule(items, "high_entropy").empty()) << c.name;
+    }
+}
+
+const QString projectPrefix = FakeSecrets::joined({ "s", "k-", "pr", "oj-" });
+
+INSTANTIATE_TEST_SUITE_P(Detection, SplitValue,
+    ::testing::Values(SplitCase { "key value split after its prefix", "OPENAI_API_KEY=",
+                          projectPrefix + "uqb6CL", " " + FakeSecrets::run(40, 3), "contextual_key", true },
+        SplitCase { "bearer token split in two", "Authorization: Bearer ", FakeSecrets::run(18, 4),
+            " " + FakeSecrets::run(30, 5), "bearer_token", true },
+        // Read right, or not a split value: nothing changes.
+        SplitCase { "a word after the value", "api_key=", "abc123XYZ", " and the rest of the sentence",
+            "contextual_key", false },
+        SplitCase { "a word-like identifier after the value", "secret=", "Xy7Qp2Lm",
+            " StateOfTheArtInfrastructure", "contextual_key", false },
+        SplitCase { "a token of another alphabet", "token=", "a1b2.c3d4.e5f6",
+            " " + FakeSecrets::run(30, 6) + "+/" + FakeSecrets::run(6, 7), "contextual_key", false },
+        SplitCase { "a column gap, not a space", "api_key=", "abc123XYZ", "    " + FakeSecrets::run(30, 8),
+            "contextual_key", false },
+        SplitCase { "a complete key of fixed length", "", FakeSecrets::awsAccessKeyId(),
+            " " + FakeSecrets::run(40, 9, base64Alphabet), "aws_access_key", false }),
+    [](const auto &info) {
+        QString name = QString::fromLatin1(info.param.name);
+        for (QChar &c : name)
+            if (!c.isLetterOrNumber())
+                c = u'_';
+        return name.toStdString();
+    });
+
+// ---- Wrapped values --------------------------------------------------------------------------------
+
+struct WrapCase
+{
+    const char *name;
+    std::vector<Row> rows;
+    int valueRow; // the row the value starts on
+    qsizetype valueStart; // where the value starts in that row
+    int continuedRows; // how many rows under it continue it
+};
+
+void PrintTo(const WrapCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class WrappedConfirmedValue : public ::testing::TestWithParam<WrapCase>
+{
+};
+
+TEST_P(WrappedConfirmedValue, TakesInTheRowsThatContinueIt)
+{
+    const WrapCase &c = GetParam();
+    const auto lines = drawn(c.rows);
+    const auto items = detect(lines);
+    EXPECT_TRUE(masked(items, lines[size_t(c.valueRow)], c.valueStart)) << c.name;
+    for (int i = 0; i < int(lines.size()); ++i) {
+        if (i == c.valueRow)
+            continue;
+        if (i > c.valueRow && i <= c.valueRow + c.continuedRows)
+            EXPECT_TRUE(masked(items, lines[size_t(i)])) << c.name << ": row " << i << " readable";
+        else
+            EXPECT_TRUE(untouched(items, lines[size_t(i)])) << c.name << ": row " << i << " masked";
+    }
+    for (const auto &item : items) {
+        if (item.isEnabled)
+            continue;
+        for (int i = c.valueRow + 1; i <= c.valueRow + c.continuedRows; ++i)
+            EXPECT_FALSE(item.pixelRect.intersects(lines[size_t(i)].pixelRect))
+                << c.name << ": suspected on row " << i;
+    }
+}
+
+// A JSON web token drawn over three rows of 60 columns after "token: ", its first row misread at the end
+// (the header's last character and the full stop after it lost), so no rule recognises it whole.
+std::vector<Row> misreadJWTRows()
+{
+    const QString header = FakeSecrets::joined({ "ey", "J" });
+    const QString first = "token: " + header + FakeSecrets::run(48, 11) + "Jg";
+    const QString second = header + FakeSecrets::run(57, 12);
+    const QString third = FakeSecrets::run(20, 13) + "." + FakeSecrets::run(22, 14);
+    return { { first }, { second }, { third }, { "exit 0" } };
+}
+
+INSTANTIATE_TEST_SUITE_P(Detection, WrappedConfirmedValue,
+    ::testing::Values(WrapCase { "token misread at the end of its first row", misreadJWTRows(), 0, 7, 2 },
+        WrapCase { "key=value wrapped twice",
+            { { "SESSION_SECRET=" + FakeSecrets::run(45, 21) }, { FakeSecrets::run(60, 22) },
+                { FakeSecrets::run(12, 23) + "\"," }, { "PORT=8080" } },
+            0, 15, 2 },
+        // Not a wrap: nothing changes.
+        WrapCase { "value row short of the wrap column",
+            { { "# rotated every night by the deploy job, see the runbook for more" },
+                { "SESSION_SECRET=" + FakeSecrets::run(30, 24) }, { FakeSecrets::run(40, 25) } },
+            1, 15, 0 },
+        WrapCase { "row below indented",
+            { { "SESSION_SECRET=" + FakeSecrets::run(45, 26) }, { FakeSecrets::run(40, 27), 4 } }, 0, 15, 0 },
+        WrapCase { "a word on the row below", { { "password: " + FakeSecrets::run(50, 28) }, { "Thanks" } },
+            0, 10, 0 },
+        WrapCase { "a new assignment on the row below",
+            { { "SESSION_SECRET=" + FakeSecrets::run(45, 29) }, { "OTHER_SETTING=enabled" } }, 0, 15, 0 },
+        WrapCase { "a line number on the row below",
+            { { "3 SESSION_SECRET=" + FakeSecrets::run(45, 30) }, { "4 X-Maps-Key: none" } }, 0, 17, 0 }),
+    [](const auto &info) {
+        QString name = QString::fromLatin1(info.param.name);
+        for (QChar &c : name)
+            if (!c.isLetterOrNumber())
+                c = u'_';
+        return name.toStdString();
+    });
+
+// ---- Separators read as look-alikes ---------------------------------------------------------------
+
+struct SeparatorCase
+{
+    const char *name;
+    QString line;
+    QString ruleId;
+    QString found; // the value the rule finds; empty: none
+};
+
+TEST(Detection, SeparatorReadAsALookAlikeKeepsTheMatch)
+{
+    const QString password = FakeSecrets::run(14, 31);
+    const std::vector<SeparatorCase> cases = {
+        { "Q for @ before an address", "ssh deployQ10.20.30.40 -p 22", "ipv4_with_port", "10.20.30.40" },
+        { "registered sign for @ before an address", u"ssh deploy®10.20.30.40"_s, "ipv4_with_port",
+            "10.20.30.40" },
+        { "space inside ://", "uri = mongodb+srv: //svc:" + password + "@cluster0.x7k2p.mongodb.net/db",
+            "database_uri", "mongodb+srv: //svc:" + password + "@cluster0.x7k2p.mongodb.net/db" },
+        { "registered sign in an e-mail address", u"mail li.na®acme-corp.cn today"_s, "email",
+            u"li.na®acme-corp.cn"_s },
+        { "Q in a lower-case e-mail address", "cc opsQnorthwind-labs.io", "email", "opsQnorthwind-labs.io" },
+        { "Q for @ before the host of a connection string", "redis://:" + password + "Qcache.corp:6379/4",
+            "database_uri", "redis://:" + password + "Qcache.corp:6379/4" },
+        // Read right, or no look-alike of a separator: nothing changes.
+        { "read right", "ssh deploy@10.20.30.40", "ipv4_with_port", "10.20.30.40" },
+        { "a quarter before a number", "Q3 revenue grew by 10.20 percent", "ipv4_with_port", "" },
+        { "a file name with a capital Q", "<script src=\"jQuery.min.js\">", "email", "" },
+        { "a Q inside a password", "redis://:2En-c2Q2uAXNo82X8Ag", "database_uri", "" },
+    };
+    for (const SeparatorCase &c : cases) {
+        const auto lines = drawn({ { c.line } });
+        const auto found = withRule(detect(lines), c.ruleId);
+        if (c.found.isEmpty()) {
+            EXPECT_TRUE(found.empty()) << c.name;
+            continue;
+        }
+        EXPECT_EQ(found.size(), 1u) << c.name;
+        if (found.size() != 1u)
+            continue;
+        EXPECT_EQ(found[0].text.toStdString(), c.found.toStdString()) << c.name;
+        EXPECT_TRUE(found[0].isEnabled) << c.name;
+        const qsizetype at = c.line.indexOf(c.found);
+        EXPECT_TRUE(masked(detect(lines), lines[0], at, at + c.found.size())) << c.name;
+    }
+}
+
+} // namespace
