@@ -1,6 +1,7 @@
 #include "views/ContentView.h"
 
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QFrame>
 #include <QMenu>
 #include <QPainter>
@@ -9,6 +10,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWidgetAction>
 
 #include "kit/Retranslate.h"
 #include "kit/Symbols.h"
@@ -22,6 +24,7 @@
 #include "state/SettingsStore.h"
 #include "views/StatusFooter.h"
 #include "views/ToastView.h"
+#include "views/ToolbarCustomizeSheet.h"
 #include "views/canvas/CanvasHost.h"
 #include "views/inspector/InspectorColumn.h"
 #include "views/onboarding/OnboardingOverlay.h"
@@ -32,6 +35,7 @@ using Symbols::Symbol;
 
 constexpr qreal toolbarSymbolSize = 17;
 const QString itemPrefix = QStringLiteral("toolbarItem.");
+const QString toolbarId = QStringLiteral("main");
 
 QIcon toolbarIcon(Symbol symbol)
 {
@@ -75,18 +79,20 @@ ContentView::ContentView(
     , m_model(model)
     , m_actions(actions)
     , m_scheduler(scheduler ? scheduler : &Scheduler::eventLoop())
+    , m_toolbarLayout(defaultToolbarLayout())
 {
     setObjectName(QStringLiteral("mainWindow"));
     setMinimumSize(Theme::Metrics::minWindowWidth, Theme::Metrics::minWindowHeight);
     resize(1100, 720);
     setUnifiedTitleAndToolBarOnMac(true);
 
-    // The toolbar: open and paste lead, compare, draw and save follow at the trailing side, copy ends it.
+    // The toolbar "main": by default open and paste lead, compare, draw and save follow at the trailing
+    // side, copy ends it. The user shows, hides and orders the items (its context menu); the layout is
+    // kept under the toolbar's id.
     m_toolbar = new QToolBar(this);
-    m_toolbar->setObjectName(QStringLiteral("main"));
+    m_toolbar->setObjectName(toolbarId);
     m_toolbar->setMovable(false);
     m_toolbar->setFloatable(false);
-    m_toolbar->setContextMenuPolicy(Qt::PreventContextMenu);
     m_toolbar->setIconSize(QSize(20, 20));
     m_toolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     // Room at both ends, so the trailing button does not touch the window's edge.
@@ -101,8 +107,10 @@ ContentView::ContentView(
     addToolbarItem(QStringLiteral("open"), m_actions.open);
     addToolbarItem(QStringLiteral("paste"), m_actions.paste);
     auto *spacer = new QWidget(m_toolbar);
+    spacer->setObjectName(QStringLiteral("toolbarFlexibleSpace"));
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    m_toolbar->addWidget(spacer);
+    placeToolbarItem(ToolbarLayout::flexibleSpace, nullptr);
+    m_toolbarEntries.value(ToolbarLayout::flexibleSpace)->setDefaultWidget(spacer);
     addToolbarItem(QStringLiteral("compare"), m_actions.compare);
     addToolbarItem(QStringLiteral("draw"), m_actions.draw);
 
@@ -116,12 +124,15 @@ ContentView::ContentView(
     saveMenu->addAction(m_actions.saveAs);
     saveMenu->addAction(m_actions.overwrite);
     m_saveItem->setMenu(saveMenu);
-    m_toolbar->addWidget(m_saveItem);
+    placeToolbarItem(QStringLiteral("save"), m_saveItem);
 
     // The primary action reads as a button of its own: its text, in a frame.
     QToolButton *copy = addToolbarItem(QStringLiteral("copy"), m_actions.copy);
     copy->setToolButtonStyle(Qt::ToolButtonTextOnly);
     copy->setAutoRaise(false);
+
+    m_toolbarLayout.load(SettingsStore::standard());
+    applyToolbarLayout();
 
     // The window content.
     auto *content = new QWidget(this);
@@ -214,7 +225,23 @@ std::optional<QString> ContentView::toolTipFor(const QString &identifier, const 
 
 QToolButton *ContentView::toolbarItem(const QString &id) const
 {
-    return m_toolbar->findChild<QToolButton *>(itemPrefix + id, Qt::FindDirectChildrenOnly);
+    QWidgetAction *entry = m_toolbarEntries.value(id);
+    return entry ? qobject_cast<QToolButton *>(entry->defaultWidget()) : nullptr;
+}
+
+const QStringList &ContentView::toolbarItemIds()
+{
+    static const QStringList ids = { QStringLiteral("open"), QStringLiteral("paste"),
+        QStringLiteral("compare"), QStringLiteral("draw"), QStringLiteral("save"), QStringLiteral("copy") };
+    return ids;
+}
+
+ToolbarLayout ContentView::defaultToolbarLayout()
+{
+    QStringList defaultSet = toolbarItemIds();
+    // The navigation items lead; the others keep to the trailing side.
+    defaultSet.insert(2, ToolbarLayout::flexibleSpace);
+    return ToolbarLayout(toolbarId, toolbarItemIds(), defaultSet);
 }
 
 QToolButton *ContentView::addToolbarItem(const QString &id, QAction *action)
@@ -223,8 +250,84 @@ QToolButton *ContentView::addToolbarItem(const QString &id, QAction *action)
     item->setObjectName(itemPrefix + id);
     item->setDefaultAction(action);
     item->setAutoRaise(true);
-    m_toolbar->addWidget(item);
+    placeToolbarItem(id, item);
     return item;
+}
+
+void ContentView::placeToolbarItem(const QString &id, QToolButton *item)
+{
+    // The toolbar owns the entry and the entry its widget, on the toolbar or off it.
+    auto *entry = new QWidgetAction(m_toolbar);
+    entry->setObjectName(QStringLiteral("toolbarEntry.") + id);
+    if (item) {
+        entry->setDefaultWidget(item);
+        // A disabled item passes no context menu request on to the toolbar: it asks here instead.
+        item->installEventFilter(this);
+    }
+    m_toolbarEntries.insert(id, entry);
+}
+
+bool ContentView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::ContextMenu && watched->isWidgetType()
+        && !static_cast<QWidget *>(watched)->isEnabled()) {
+        QMenu *menu = createPopupMenu();
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(static_cast<QContextMenuEvent *>(event)->globalPos());
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void ContentView::applyToolbarLayout()
+{
+    const QStringList shown = m_toolbarLayout.shownIds();
+    for (QAction *entry : m_toolbar->actions())
+        m_toolbar->removeAction(entry);
+    for (const QString &id : shown) {
+        if (QWidgetAction *entry = m_toolbarEntries.value(id))
+            m_toolbar->addAction(entry);
+    }
+    applyToolbarTips();
+}
+
+void ContentView::setToolbarLayout(const ToolbarLayout &layout)
+{
+    m_toolbarLayout = layout;
+    m_toolbarLayout.save(SettingsStore::standard());
+    applyToolbarLayout();
+}
+
+ToolbarCustomizeSheet *ContentView::customizeToolbar()
+{
+    if (!m_customizeSheet) {
+        QList<ToolbarCustomizeSheet::Item> items;
+        const std::pair<const char *, const char *> labels[] = { { "open", "toolbar.open" },
+            { "paste", "toolbar.paste" }, { "compare", "toolbar.compare" }, { "draw", "toolbar.draw" },
+            { "save", "toolbar.save" }, { "copy", "toolbar.copyImage" } };
+        for (const auto &[id, key] : labels) {
+            const QString itemId = QString::fromLatin1(id);
+            items.append({ itemId, QString::fromLatin1(key), toolbarItem(itemId)->icon() });
+        }
+        m_customizeSheet = new ToolbarCustomizeSheet(m_toolbarLayout, items,
+            [this](const ToolbarLayout &layout) { setToolbarLayout(layout); }, this);
+        m_customizeSheet->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    m_customizeSheet->show();
+    m_customizeSheet->raise();
+    m_customizeSheet->activateWindow();
+    return m_customizeSheet;
+}
+
+QMenu *ContentView::createPopupMenu()
+{
+    auto *menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("toolbarMenu"));
+    QAction *customize = menu->addAction(L10n::tr(QStringLiteral("toolbar.customize")));
+    customize->setObjectName(QStringLiteral("toolbar.customize"));
+    // Queued: the menu is gone before the sheet takes the window.
+    connect(customize, &QAction::triggered, this, [this] { customizeToolbar(); }, Qt::QueuedConnection);
+    return menu;
 }
 
 void ContentView::setShowOnboarding(bool show)

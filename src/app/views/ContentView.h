@@ -3,20 +3,25 @@
 #include <optional>
 #include <utility>
 
+#include <QHash>
 #include <QList>
 #include <QMainWindow>
 #include <QPointer>
 #include <QUndoStack>
 
+#include "state/ToolbarLayout.h"
 #include "views/MainWindowActions.h"
+#include "views/ToolbarCustomizeSheet.h"
 #include "views/onboarding/OnboardingOverlay.h"
 
 class AppViewModel;
 class CanvasHost;
 class InspectorColumn;
+class QMenu;
 class QSplitter;
 class QToolBar;
 class QToolButton;
+class QWidgetAction;
 class Scheduler;
 class StatusFooter;
 class ToastView;
@@ -57,7 +62,19 @@ public:
 
     QUndoStack *undoStack() { return &m_undoStack; }
     QToolBar *toolbar() const { return m_toolbar; }
+    // The item with this id, shown on the toolbar or not.
     QToolButton *toolbarItem(const QString &id) const;
+    // The six item ids in their default order, and the default set of the toolbar "main".
+    static const QStringList &toolbarItemIds();
+    static ToolbarLayout defaultToolbarLayout();
+    const ToolbarLayout &toolbarLayout() const { return m_toolbarLayout; }
+    // Shows the toolbar as `layout` says and stores it under the toolbar's id.
+    void setToolbarLayout(const ToolbarLayout &layout);
+    // Opens the sheet that customizes the toolbar (or brings the open one forward).
+    ToolbarCustomizeSheet *customizeToolbar();
+    ToolbarCustomizeSheet *customizeSheet() const { return m_customizeSheet; }
+    // The toolbar's context menu: Customize Toolbar…
+    QMenu *createPopupMenu() override;
     CanvasHost *canvasHost() const { return m_canvasHost; }
     InspectorColumn *inspector() const { return m_inspector; }
     QSplitter *columns() const { return m_columns; }
@@ -70,9 +87,12 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QToolButton *addToolbarItem(const QString &id, QAction *action);
+    void placeToolbarItem(const QString &id, QToolButton *item);
+    void applyToolbarLayout();
     void applyToolbarTips();
     void decideOnboarding();
     void finishOnboarding();
@@ -84,7 +104,11 @@ private:
     QUndoStack m_undoStack;
 
     QToolBar *m_toolbar = nullptr;
+    ToolbarLayout m_toolbarLayout;
+    // The toolbar's entries by id (the six items and the flexible space); a hidden one is off the toolbar.
+    QHash<QString, QWidgetAction *> m_toolbarEntries;
     QToolButton *m_saveItem = nullptr;
+    QPointer<ToolbarCustomizeSheet> m_customizeSheet;
     QSplitter *m_columns = nullptr;
     CanvasHost *m_canvasHost = nullptr;
     InspectorColumn *m_inspector = nullptr;

@@ -59,6 +59,16 @@ const CatalogueKey catalogue[] = {
     { "view.compare", 0 },
     { "view.draw", 0 },
 
+    // The toolbar's context menu and its customize sheet
+    { "toolbar.customize", 0 },
+    { "toolbar.customize.title", 0 },
+    { "toolbar.customize.hint", 0 },
+    { "toolbar.customize.space", 0 },
+    { "toolbar.customize.moveUp", 0 },
+    { "toolbar.customize.moveDown", 0 },
+    { "toolbar.customize.restore", 0 },
+    { "toolbar.customize.done", 0 },
+
     // Help
     { "help.menu", 0 },
     { "help.title", 0 },

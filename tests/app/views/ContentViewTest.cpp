@@ -20,6 +20,9 @@
 #include "views/ContentView.h"
 #include "views/StatusFooter.h"
 #include "views/ToastView.h"
+#include "views/ToolbarCustomizeSheet.h"
+#include "kit/CheckBox.h"
+#include "kit/PushButton.h"
 #include "views/canvas/CanvasHost.h"
 #include "views/canvas/ZoomableCanvas.h"
 
@@ -146,6 +149,157 @@ TEST_F(ContentViewTest, CompareShowsAFilledEyeWhileComparing)
     window->toolbarItem("draw")->click();
     EXPECT_TRUE(model().isDrawMode());
     EXPECT_TRUE(shows(Symbols::Symbol::eyeFill)) << "drawing does not change the compare symbol";
+}
+
+// ---- Toolbar customization ------------------------------------------------------------------------
+
+const QString space = ToolbarLayout::flexibleSpace;
+
+TEST_F(ContentViewTest, TheToolbarsContextMenuOpensTheCustomizeSheet)
+{
+    // On an item that is disabled (no image yet) as on one that is not, and on the empty stretch.
+    for (const char *place : { "copy", "open", "space" }) {
+        QWidget *target = QString::fromLatin1(place) == "space"
+            ? window->toolbar()->findChild<QWidget *>("toolbarFlexibleSpace")
+            : window->toolbarItem(QString::fromLatin1(place));
+        ASSERT_TRUE(target) << place;
+        const QPoint at = target->mapTo(window.get(), target->rect().center());
+        QTest::mouseClick(window->windowHandle(), Qt::RightButton, {}, at);
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        ASSERT_TRUE(menu) << place;
+        ASSERT_EQ(menu->actions().size(), 1) << place;
+        EXPECT_EQ(menu->actions()[0]->text(), QStringLiteral("Customize Toolbar…"));
+        menu->close();
+        QApplication::processEvents();
+    }
+
+    std::unique_ptr<QMenu> menu(window->createPopupMenu());
+    menu->actions()[0]->trigger();
+    QApplication::processEvents();
+    ToolbarCustomizeSheet *sheet = window->customizeSheet();
+    ASSERT_TRUE(sheet);
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(sheet->rowIds(), QStringList({ "open", "paste", space, "compare", "draw", "save", "copy" }));
+    EXPECT_EQ(window->customizeToolbar(), sheet) << "one sheet at a time";
+}
+
+TEST_F(ContentViewTest, TheSheetHidesShowsMovesAndRestoresTheItemsAtOnce)
+{
+    ToolbarCustomizeSheet *sheet = window->customizeToolbar();
+    const auto stored = [this] { return harness.store().stringArray("veilmark.toolbar.main"); };
+
+    sheet->checkBox("draw")->click();
+    EXPECT_EQ(toolbarIds(), QStringList({ "open", "paste", "compare", "save", "copy" }));
+    EXPECT_EQ(stored(), QStringList({ "open", "paste", space, "compare", "save", "copy" }));
+    EXPECT_TRUE(sheet->restoreButton()->isEnabled());
+
+    sheet->selectRow("copy");
+    EXPECT_FALSE(sheet->moveDownButton()->isEnabled()) << "the last row";
+    for (int step = 0; step < 6; ++step)
+        sheet->moveUpButton()->click();
+    EXPECT_FALSE(sheet->moveUpButton()->isEnabled()) << "the first row";
+    EXPECT_EQ(sheet->rowIds().first(), QStringLiteral("copy"));
+    EXPECT_EQ(toolbarIds(), QStringList({ "copy", "open", "paste", "compare", "save" }));
+    QApplication::processEvents();
+    // Copy now leads: left of the flexible space, at the window's leading edge.
+    EXPECT_LT(window->toolbarItem("copy")->x(), window->toolbarItem("open")->x());
+    EXPECT_LT(window->toolbarItem("copy")->x(), window->width() / 4);
+
+    sheet->checkBox("draw")->click();
+    EXPECT_EQ(toolbarIds(), QStringList({ "copy", "open", "paste", "compare", "draw", "save" }))
+        << "shown again where its row stands";
+
+    sheet->restoreButton()->click();
+    EXPECT_EQ(toolbarIds(), QStringList({ "open", "paste", "compare", "draw", "save", "copy" }));
+    EXPECT_EQ(stored(), QStringList({ "open", "paste", space, "compare", "draw", "save", "copy" }));
+    EXPECT_FALSE(sheet->restoreButton()->isEnabled());
+    QApplication::processEvents();
+    EXPECT_GT(window->toolbarItem("copy")->x(), window->width() / 2) << "copy back at the trailing end";
+
+    sheet->doneButton()->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(window->customizeSheet() && window->customizeSheet()->isVisible());
+}
+
+TEST_F(ContentViewTest, TheLastItemOnTheToolbarCannotBeHidden)
+{
+    ToolbarCustomizeSheet *sheet = window->customizeToolbar();
+    for (const char *id : { "open", "paste", "compare", "draw", "save" })
+        sheet->checkBox(id)->click();
+    EXPECT_EQ(toolbarIds(), QStringList({ "copy" }));
+    EXPECT_FALSE(sheet->checkBox("copy")->isEnabled());
+    sheet->checkBox("copy")->click();
+    EXPECT_EQ(toolbarIds(), QStringList({ "copy" }));
+    sheet->checkBox("open")->click();
+    EXPECT_TRUE(sheet->checkBox("copy")->isEnabled());
+}
+
+TEST_F(ContentViewTest, HiddenItemsStillFollowTheModelAndTheLanguage)
+{
+    ToolbarCustomizeSheet *sheet = window->customizeToolbar();
+    sheet->checkBox("save")->click();
+    sheet->checkBox("compare")->click();
+    bringImage();
+    finishRecognition();
+    LocalizationStore::shared().setLanguage(AppLanguage::chinese);
+    sheet->checkBox("save")->click();
+    sheet->checkBox("compare")->click();
+    EXPECT_TRUE(window->toolbarItem("save")->isEnabled());
+    EXPECT_TRUE(window->toolbarItem("compare")->isEnabled());
+    EXPECT_EQ(window->toolbarItem("save")->toolTip(), QStringLiteral("保存"));
+    EXPECT_EQ(window->toolbarItem("compare")->toolTip(), QStringLiteral("与原图对比"));
+}
+
+// A window made anew over the same settings (the next launch) shows the stored layout.
+TEST_F(ContentViewTest, TheLayoutComesBackInTheNextWindow)
+{
+    ToolbarCustomizeSheet *sheet = window->customizeToolbar();
+    sheet->checkBox("paste")->click();
+    sheet->selectRow("save");
+    for (int step = 0; step < 3; ++step)
+        sheet->moveUpButton()->click();
+    const QStringList shown = toolbarIds();
+    EXPECT_EQ(shown, QStringList({ "open", "save", "compare", "draw", "copy" }));
+    window.reset();
+
+    window = std::make_unique<ContentView>(*harness.model,
+        MainWindowActions { commands.open(), commands.pasteImage(), commands.compare(), commands.draw(),
+            commands.saveAs(), commands.overwrite(), commands.copyImage() },
+        &harness.scheduler);
+    window->show();
+    EXPECT_EQ(toolbarIds(), shown);
+    EXPECT_FALSE(window->toolbarLayout().isShown("paste"));
+    EXPECT_EQ(window->customizeToolbar()->rowIds(),
+        QStringList({ "open", "save", space, "compare", "draw", "copy", "paste" }));
+}
+
+class StoredToolbarTest : public ContentViewTest
+{
+protected:
+    StoredToolbarTest()
+        : ContentViewTest({ { "veilmark.uiLanguage", "en" }, { "veilmark.onboarding.v4", true },
+            { "veilmark.toolbar.main", QVariantList { "copy", "zoom", "copy", 4, "open" } } })
+    { }
+};
+
+TEST_F(StoredToolbarTest, AStoredLayoutThatIsNotAListOfIdsGivesTheDefaultSet)
+{
+    EXPECT_EQ(toolbarIds(), QStringList({ "open", "paste", "compare", "draw", "save", "copy" }));
+}
+
+class StoredOddToolbarTest : public ContentViewTest
+{
+protected:
+    StoredOddToolbarTest()
+        : ContentViewTest({ { "veilmark.uiLanguage", "en" }, { "veilmark.onboarding.v4", true },
+            { "veilmark.toolbar.main", QStringList { "copy", "zoom", "copy", "open" } } })
+    { }
+};
+
+TEST_F(StoredOddToolbarTest, UnknownAndRepeatedIdsAreLeftOut)
+{
+    EXPECT_EQ(toolbarIds(), QStringList({ "copy", "open" }));
 }
 
 struct TipCase
