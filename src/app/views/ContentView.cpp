@@ -309,9 +309,15 @@ ToolbarCustomizeSheet *ContentView::customizeToolbar()
             const QString itemId = QString::fromLatin1(id);
             items.append({ itemId, QString::fromLatin1(key), toolbarItem(itemId)->icon() });
         }
-        m_customizeSheet = new ToolbarCustomizeSheet(m_toolbarLayout, items,
+        auto *sheet = new ToolbarCustomizeSheet(m_toolbarLayout, items,
             [this](const ToolbarLayout &layout) { setToolbarLayout(layout); }, this);
-        m_customizeSheet->setAttribute(Qt::WA_DeleteOnClose);
+        // Closed, it is done with: the next one starts from the toolbar as it then is.
+        connect(sheet, &QDialog::finished, this, [this, sheet] {
+            if (m_customizeSheet == sheet)
+                m_customizeSheet = nullptr;
+            sheet->deleteLater();
+        });
+        m_customizeSheet = sheet;
     }
     m_customizeSheet->show();
     m_customizeSheet->raise();

@@ -15,7 +15,7 @@
 namespace {
 
 constexpr int rowIconSize = 17;
-constexpr int sheetWidth = 400;
+constexpr int sheetWidth = 440;
 const char idProperty[] = "toolbarEntryId";
 
 QString text(const char *key)
@@ -46,7 +46,11 @@ QPixmap flexibleSpaceGlyph(const QColor &color, qreal ratio)
 
 ToolbarCustomizeSheet::ToolbarCustomizeSheet(const ToolbarLayout &layout, QList<Item> items,
     std::function<void(const ToolbarLayout &)> changed, QWidget *parent)
+#ifdef Q_OS_MACOS
     : QDialog(parent, Qt::Sheet)
+#else
+    : QDialog(parent)
+#endif
     , m_layout(layout)
     , m_items(std::move(items))
     , m_changed(std::move(changed))
@@ -58,12 +62,6 @@ ToolbarCustomizeSheet::ToolbarCustomizeSheet(const ToolbarLayout &layout, QList<
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(20, 18, 20, 18);
     column->setSpacing(10);
-
-    m_title = new QLabel(this);
-    m_title->setObjectName(QStringLiteral("customizeTitle"));
-    m_title->setTextFormat(Qt::PlainText);
-    m_title->setFont(Theme::font(Theme::TextStyle::headline));
-    column->addWidget(m_title);
 
     m_hint = new QLabel(this);
     m_hint->setObjectName(QStringLiteral("customizeHint"));
@@ -103,7 +101,7 @@ ToolbarCustomizeSheet::ToolbarCustomizeSheet(const ToolbarLayout &layout, QList<
     bottom->addWidget(m_done);
     column->addLayout(bottom);
 
-    connect(m_list, &QListWidget::currentRowChanged, this, [this] { updateButtons(); });
+    connect(m_list, &QListWidget::itemSelectionChanged, this, [this] { updateButtons(); });
     connect(m_moveUp, &QPushButton::clicked, this, [this] { moveSelected(-1); });
     connect(m_moveDown, &QPushButton::clicked, this, [this] { moveSelected(1); });
     connect(m_restore, &QPushButton::clicked, this, &ToolbarCustomizeSheet::restoreDefault);
@@ -148,8 +146,9 @@ void ToolbarCustomizeSheet::selectRow(const QString &id)
 
 void ToolbarCustomizeSheet::rebuildRows()
 {
-    const QString selected = m_list->currentItem() ? m_list->currentItem()->data(Qt::UserRole).toString()
-                                                   : QString();
+    const int selectedIndex = selectedRow();
+    const QString selected
+        = selectedIndex >= 0 ? m_list->item(selectedIndex)->data(Qt::UserRole).toString() : QString();
     const QSignalBlocker quiet(m_list);
     m_list->clear();
     m_rows.clear();
@@ -245,9 +244,16 @@ void ToolbarCustomizeSheet::syncRows()
     updateButtons();
 }
 
+int ToolbarCustomizeSheet::selectedRow() const
+{
+    // The row the user picked; the list's current row alone (set when it takes the focus) is none.
+    const QList<QListWidgetItem *> selected = m_list->selectedItems();
+    return selected.isEmpty() ? -1 : m_list->row(selected.first());
+}
+
 void ToolbarCustomizeSheet::updateButtons()
 {
-    const int row = m_list->currentRow();
+    const int row = selectedRow();
     m_moveUp->setEnabled(row > 0);
     m_moveDown->setEnabled(row >= 0 && row < m_list->count() - 1);
     m_restore->setEnabled(!m_layout.isDefault());
@@ -255,7 +261,7 @@ void ToolbarCustomizeSheet::updateButtons()
 
 void ToolbarCustomizeSheet::moveSelected(int by)
 {
-    const int row = m_list->currentRow();
+    const int row = selectedRow();
     if (row < 0 || !m_layout.move(row, row + by))
         return;
     commit();
@@ -277,7 +283,6 @@ void ToolbarCustomizeSheet::commit()
 void ToolbarCustomizeSheet::retranslate()
 {
     setWindowTitle(text("toolbar.customize.title"));
-    m_title->setText(text("toolbar.customize.title"));
     m_hint->setText(text("toolbar.customize.hint"));
     m_moveUp->setText(text("toolbar.customize.moveUp"));
     m_moveDown->setText(text("toolbar.customize.moveDown"));

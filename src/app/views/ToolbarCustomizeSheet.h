@@ -13,7 +13,7 @@ class PushButton;
 class QLabel;
 class QListWidget;
 
-// The sheet that customizes a toolbar: one row per item (and one for the flexible space), in the
+// The sheet that customizes a toolbar (a sheet on macOS, a dialog over the window elsewhere): one row per item (and one for the flexible space), in the
 // toolbar's order, each with a check box that shows or hides the item; Move Up and Move Down move the
 // selected row, Restore Default Set brings the default set back. Every change takes effect at once (the
 // toolbar follows it and it is stored); Done closes the sheet.
@@ -55,6 +55,7 @@ private:
     // up to date, so that a check box keeps the focus while it is switched.
     void rebuildRows();
     void syncRows();
+    int selectedRow() const;
     void updateButtons();
     void commit();
     QString labelOf(const QString &id) const;
@@ -71,7 +72,6 @@ private:
     };
     QList<Row> m_rows;
 
-    QLabel *m_title = nullptr;
     QLabel *m_hint = nullptr;
     QListWidget *m_list = nullptr;
     PushButton *m_moveUp = nullptr;

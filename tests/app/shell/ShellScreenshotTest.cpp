@@ -1,5 +1,6 @@
 // Pictures of the application's windows for checking by eye: the main window empty, with an image and
-// with a toast, with its File and View menus open, the settings window on each tab, and the menu-bar
+// with a toast, with its File and View menus open, the toolbar's context menu and its customize sheet,
+// the settings window on each tab, and the menu-bar
 // item's menu when a system tray runs in the display; in English and Chinese, light and dark. Runs under
 // an X display (see scripts/screenshots) and writes into VEILMARK_GRAB_DIR; elsewhere it skips itself.
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <QScreen>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
+#include <QToolBar>
 #include <QTimer>
 
 #include "AppTestSettings.h"
@@ -20,7 +22,10 @@
 #include "shell/VeilmarkAppDelegate.h"
 #include "state/AppViewModel.h"
 #include "state/LocalizationStore.h"
+#include "kit/CheckBox.h"
+#include "views/ContentView.h"
 #include "views/SettingsView.h"
+#include "views/ToolbarCustomizeSheet.h"
 
 namespace {
 
@@ -128,6 +133,23 @@ TEST_F(ShellScreenshots, BothWindowsInBothLanguagesAndAppearances)
                 menu->hide();
                 main->menuBar()->setActiveAction(nullptr);
             }
+
+            // The toolbar's context menu, and the sheet that customizes it: as it opens, then with one
+            // item hidden and a row selected, over the window whose toolbar follows it.
+            auto *content = qobject_cast<ContentView *>(main);
+            ASSERT_TRUE(content);
+            std::unique_ptr<QMenu> toolbarMenu(content->createPopupMenu());
+            toolbarMenu->popup(content->toolbar()->mapToGlobal(QPoint(content->toolbar()->width() / 2, 20)));
+            screen("toolbar-menu" + suffix);
+            toolbarMenu->hide();
+            ToolbarCustomizeSheet *sheet = content->customizeToolbar();
+            window(sheet, "customize-sheet" + suffix);
+            sheet->checkBox(QStringLiteral("draw"))->click();
+            sheet->selectRow(QStringLiteral("copy"));
+            sheet->moveSelected(-1);
+            screen("customize-edited" + suffix);
+            sheet->restoreDefault();
+            sheet->close();
 
             QWidget *settingsWindow = app.openSettingsWindow();
             settingsWindow->move(main->frameGeometry().right() - 200, 80);

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -182,6 +183,21 @@ TEST_F(ContentViewTest, TheToolbarsContextMenuOpensTheCustomizeSheet)
     EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
     EXPECT_EQ(sheet->rowIds(), QStringList({ "open", "paste", space, "compare", "draw", "save", "copy" }));
     EXPECT_EQ(window->customizeToolbar(), sheet) << "one sheet at a time";
+    // Nothing is picked yet, not even the row the list's focus rests on (the focus makes a row current
+    // without selecting it).
+    sheet->list()->selectionModel()->setCurrentIndex(
+        sheet->list()->model()->index(3, 0), QItemSelectionModel::NoUpdate);
+    EXPECT_FALSE(sheet->moveUpButton()->isEnabled());
+    EXPECT_FALSE(sheet->moveDownButton()->isEnabled());
+
+    // A closed sheet is gone; the next request opens a new one that stays open.
+    sheet->selectRow(QStringLiteral("draw"));
+    sheet->close();
+    ToolbarCustomizeSheet *next = window->customizeToolbar();
+    QApplication::processEvents();
+    ASSERT_EQ(window->customizeSheet(), next);
+    EXPECT_TRUE(next->isVisible());
+    EXPECT_FALSE(next->moveUpButton()->isEnabled()) << "a fresh sheet";
 }
 
 TEST_F(ContentViewTest, TheSheetHidesShowsMovesAndRestoresTheItemsAtOnce)
