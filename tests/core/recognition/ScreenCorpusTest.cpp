@@ -1,6 +1,7 @@
-// Sanity of the rendered screenshot corpus in fixtures/screens: every truth file parses, describes
-// its PNG, keeps its boxes inside the image and inside the lines they were drawn on, and every
-// planted value is of the shape its kind promises, with correct check digits where it has them.
+// Sanity of the rendered screenshot corpus in fixtures/screens and of its variant renderings beside it:
+// every truth file parses, describes its PNG, keeps its boxes inside the image and inside the lines they
+// were drawn on, and every planted value is of the shape its kind promises, with correct check digits
+// where it has them.
 
 #include <gtest/gtest.h>
 
@@ -24,11 +25,26 @@ QString screensDir()
     return QStringLiteral(VEILMARK_TEST_FIXTURES "/screens");
 }
 
-std::vector<std::string> truthFiles()
+// The renderings of every scene with other values and other monospaced fonts, one folder each.
+const QStringList variantFolders = { "variants-a", "variants-b" };
+
+// Truth files of one folder, as paths relative to the corpus ("variants-a/chat-zh.truth.json").
+std::vector<std::string> truthFiles(const QString &folder = {})
 {
     std::vector<std::string> files;
-    for (const QString &name : QDir(screensDir()).entryList({ "*.truth.json" }, QDir::Files, QDir::Name))
-        files.push_back(name.toStdString());
+    const QString prefix = folder.isEmpty() ? QString() : folder + '/';
+    for (const QString &name :
+        QDir(QDir(screensDir()).filePath(folder)).entryList({ "*.truth.json" }, QDir::Files, QDir::Name))
+        files.push_back((prefix + name).toStdString());
+    return files;
+}
+
+std::vector<std::string> allTruthFiles()
+{
+    std::vector<std::string> files = truthFiles();
+    for (const QString &folder : variantFolders)
+        for (std::string &file : truthFiles(folder))
+            files.push_back(std::move(file));
     return files;
 }
 
@@ -191,8 +207,11 @@ protected:
 TEST_P(ScreenTruth, DescribesItsPngWithTheStatedSizeAndScale)
 {
     const QString image = m_truth["image"].toString();
-    EXPECT_EQ(image, QString::fromStdString(GetParam()).replace(".truth.json", ".png"));
-    const QImage png(QDir(screensDir()).filePath(image));
+    const QString truthPath = QString::fromStdString(GetParam());
+    EXPECT_EQ(image, truthPath.section('/', -1).replace(".truth.json", ".png"));
+    const QImage png(
+        QDir(screensDir())
+            .filePath(truthPath.section('/', 0, -2, QString::SectionIncludeTrailingSep) + image));
     ASSERT_FALSE(png.isNull()) << image.toStdString();
     EXPECT_EQ(png.size(), m_bounds.size());
     const int scale = m_truth["scale"].toInt();
@@ -279,7 +298,7 @@ std::string testName(const ::testing::TestParamInfo<std::string> &info)
     return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Corpus, ScreenTruth, ::testing::ValuesIn(truthFiles()), testName);
+INSTANTIATE_TEST_SUITE_P(Corpus, ScreenTruth, ::testing::ValuesIn(allTruthFiles()), testName);
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(ScreenTruth);
 
 TEST(ScreenCorpus, CoversBothScalesSeveralFontsAndTheTwoSpeedScreenshots)
@@ -313,11 +332,70 @@ TEST(ScreenCorpus, CoversBothScalesSeveralFontsAndTheTwoSpeedScreenshots)
         EXPECT_TRUE(kindsSeen.count(kind)) << "no planted " << kind.toStdString();
 }
 
+// A variant is the corpus drawn as another user's screens show it: the same scenes and kinds of values,
+// none of the corpus's values, and the monospaced text in a family the corpus never uses.
+TEST(ScreenCorpus, EachVariantRendersEverySceneWithOtherValuesAndAnotherMonospacedFamily)
+{
+    std::map<QString, QJsonObject> corpus;
+    std::set<QString> corpusValues;
+    std::set<QString> corpusFonts;
+    for (const std::string &file : truthFiles()) {
+        const QJsonObject truth = loadTruth(file);
+        corpus[QString::fromStdString(file)] = truth;
+        for (const QJsonValue &p : truth["planted"].toArray())
+            corpusValues.insert(p["text"].toString());
+        for (const QJsonValue &f : truth["fonts"].toArray())
+            corpusFonts.insert(f.toString());
+    }
+    std::set<QString> variantMonospace;
+    for (const QString &folder : variantFolders) {
+        SCOPED_TRACE(folder.toStdString());
+        std::vector<std::string> files = truthFiles(folder);
+        ASSERT_EQ(files.size(), corpus.size());
+        std::set<QString> newFonts;
+        int values = 0;
+        int repeats = 0;
+        for (const std::string &file : files) {
+            const QString name = QString::fromStdString(file).section('/', -1);
+            ASSERT_TRUE(corpus.count(name)) << file;
+            const QJsonObject truth = loadTruth(file);
+            const QJsonObject &original = corpus[name];
+            EXPECT_EQ(truth["width"], original["width"]) << file;
+            EXPECT_EQ(truth["scale"], original["scale"]) << file;
+            std::multiset<QString> kinds;
+            std::multiset<QString> originalKinds;
+            for (const QJsonValue &p : truth["planted"].toArray()) {
+                const QString kind = p["kind"].toString();
+                const bool repeated = corpusValues.count(p["text"].toString()) > 0;
+                kinds.insert(kind);
+                ++values;
+                repeats += repeated ? 1 : 0;
+                // Hosts, addresses and service mailboxes are often the scene's own text, and names and
+                // fictional phone numbers come from short lists; secrets and identifiers are drawn anew.
+                if (!std::set<QString> { "hostname", "ipv4_with_port", "email", "person_name", "e164_phone" }
+                         .count(kind)) {
+                    EXPECT_FALSE(repeated) << file << ": " << p["text"].toString().toStdString();
+                }
+            }
+            for (const QJsonValue &p : original["planted"].toArray())
+                originalKinds.insert(p["kind"].toString());
+            EXPECT_EQ(kinds, originalKinds) << file;
+            for (const QJsonValue &f : truth["fonts"].toArray())
+                if (!corpusFonts.count(f.toString()))
+                    newFonts.insert(f.toString());
+        }
+        EXPECT_LT(repeats * 5, values) << "most values are new";
+        EXPECT_EQ(newFonts.size(), 1u) << "one monospaced family of its own per variant";
+        variantMonospace.insert(newFonts.begin(), newFonts.end());
+    }
+    EXPECT_EQ(variantMonospace.size(), std::size_t(variantFolders.size()));
+}
+
 // The checks above would pass anything if they were vacuous: one changed digit must fail them.
 TEST(ScreenCorpus, ChecksRejectAValueWithOneDigitChanged)
 {
     int tried = 0;
-    for (const std::string &file : truthFiles()) {
+    for (const std::string &file : allTruthFiles()) {
         for (const QJsonValue &p : loadTruth(file)["planted"].toArray()) {
             const auto rule = kinds().find(p["kind"].toString());
             if (rule == kinds().end() || !rule->second.check || p["kind"].toString() == "ipv4_with_port"
