@@ -13,6 +13,7 @@
 #include <QJsonObject>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 #include "model/Geometry.h"
 #include "model/Models.h"
@@ -37,6 +38,13 @@ struct Scene
 inline QString corpusDirectory()
 {
     return QStringLiteral(VEILMARK_TEST_FIXTURES "/screens");
+}
+
+// The corpus's scenes rendered again with other values and other monospaced fonts, each rendering in
+// its own folder beside the corpus.
+inline QStringList variantFolders()
+{
+    return { QStringLiteral("variants-a"), QStringLiteral("variants-b") };
 }
 
 inline std::vector<Scene> loadCorpus(const QString &directory = corpusDirectory())
@@ -90,25 +98,34 @@ inline bool readExactly(const PlantedValue &value, const VisionScene &scene)
     return true;
 }
 
+// Every pixel of the box lies under an enabled finding.
+inline bool boxMasked(const QRect &box, const std::vector<DetectedSensitiveItem> &findings)
+{
+    std::vector<bool> covered(std::size_t(box.width()) * std::size_t(box.height()), false);
+    for (const DetectedSensitiveItem &item : findings) {
+        if (!item.isEnabled || !Geometry::intersects(item.pixelRect, QRectF(box)))
+            continue;
+        for (int y = 0; y < box.height(); ++y) {
+            for (int x = 0; x < box.width(); ++x) {
+                if (Geometry::contains(item.pixelRect, QPointF(box.x() + x + 0.5, box.y() + y + 0.5)))
+                    covered[std::size_t(y) * std::size_t(box.width()) + std::size_t(x)] = true;
+            }
+        }
+    }
+    return std::find(covered.begin(), covered.end(), false) == covered.end();
+}
+
 // Every pixel of every piece's box lies under an enabled finding.
 inline bool fullyMasked(const PlantedValue &value, const std::vector<DetectedSensitiveItem> &findings)
 {
-    for (const QRect &box : value.boxes) {
-        std::vector<bool> covered(std::size_t(box.width()) * std::size_t(box.height()), false);
-        for (const DetectedSensitiveItem &item : findings) {
-            if (!item.isEnabled || !Geometry::intersects(item.pixelRect, QRectF(box)))
-                continue;
-            for (int y = 0; y < box.height(); ++y) {
-                for (int x = 0; x < box.width(); ++x) {
-                    if (Geometry::contains(item.pixelRect, QPointF(box.x() + x + 0.5, box.y() + y + 0.5)))
-                        covered[std::size_t(y) * std::size_t(box.width()) + std::size_t(x)] = true;
-                }
-            }
-        }
-        if (std::find(covered.begin(), covered.end(), false) != covered.end())
-            return false;
-    }
-    return true;
+    return std::all_of(
+        value.boxes.begin(), value.boxes.end(), [&](const QRect &box) { return boxMasked(box, findings); });
+}
+
+// A value drawn over several rows that is not a key block: a soft or terminal wrap, a chat bubble.
+inline bool isWrapped(const PlantedValue &value)
+{
+    return value.boxes.size() > 1 && value.kind != QStringLiteral("private_key");
 }
 
 // Values the rules confirm, which are masked without asking. Names are only suspected: the user is
@@ -125,8 +142,14 @@ struct Figures
     int masked = 0;
     int confirmed = 0; // planted values of a confirmed kind
     int confirmedMasked = 0;
+    int keyRows = 0; // rows of private-key blocks, boundaries included
+    int keyRowsReadable = 0; // of them, rows not fully masked
+    int wrappedRows = 0; // rows of wrapped values of a confirmed kind
+    int wrappedRowsReadable = 0;
     std::vector<const PlantedValue *> unread;
     std::vector<const PlantedValue *> unmasked;
+    // Enabled findings over none of the planted values: benign text masked.
+    std::vector<const DetectedSensitiveItem *> decoyFindings;
 };
 
 inline Figures measure(
@@ -149,6 +172,26 @@ inline Figures measure(
             if (masked)
                 ++figures.confirmedMasked;
         }
+        const bool keyBlock = value.kind == QStringLiteral("private_key");
+        const bool wrapped = isWrapped(value) && isConfirmedKind(value.kind);
+        if (keyBlock || wrapped) {
+            for (const QRect &box : value.boxes) {
+                const int readable = boxMasked(box, findings) ? 0 : 1;
+                (keyBlock ? figures.keyRows : figures.wrappedRows) += 1;
+                (keyBlock ? figures.keyRowsReadable : figures.wrappedRowsReadable) += readable;
+            }
+        }
+    }
+    for (const DetectedSensitiveItem &item : findings) {
+        if (!item.isEnabled)
+            continue;
+        const bool overPlanted
+            = std::any_of(scene.planted.begin(), scene.planted.end(), [&](const PlantedValue &v) {
+                  return std::any_of(v.boxes.begin(), v.boxes.end(),
+                      [&](const QRect &box) { return Geometry::intersects(item.pixelRect, QRectF(box)); });
+              });
+        if (!overPlanted)
+            figures.decoyFindings.push_back(&item);
     }
     return figures;
 }
