@@ -152,6 +152,11 @@ void printMisses(const QString &where, const CorpusMeasure::Figures &figures, co
                   << qPrintable(item->text) << "\"" << std::endl;
 }
 
+void PrintTo(const Rendering &rendering, std::ostream *os)
+{
+    *os << rendering.name;
+}
+
 class RecognitionCorpus : public ::testing::TestWithParam<Rendering>
 {
 };
