@@ -56,13 +56,13 @@ const Floors corpusFloors = {
 const Floors variantAFloors = {
     //                            at least:           at most: readable rows,
     // scene                       read masked confirmed   key  wrapped  decoy findings
-    { "chat-en-2x",              {   11,   10,   10,   0,   0,   0 } },
+    { "chat-en-2x",              {   11,   11,   11,   0,   0,   0 } },
     { "chat-ja-ko",              {    8,    5,    5,   0,   0,   0 } },
     { "chat-zh",                 {   14,    9,    9,   0,   0,   0 } },
     { "desktop-admin-4k",        {   61,   60,   53,   0,   0,   7 } },
     { "desktop-ide-1080p",       {   20,   22,   22,   0,   0,   7 } },
     { "editor-dark-env",         {   11,   17,   17,   0,   0,   4 } },
-    { "editor-light-config-2x",  {   10,   10,   10,   0,   0,   1 } },
+    { "editor-light-config-2x",  {   10,   11,   11,   0,   0,   1 } },
     { "editor-solarized-script", {    8,    9,    9,   0,   0,   0 } },
     { "editor-split-wrapped",    {    9,    8,    8,   0,   8,   3 } },
     { "form-customer",           {    9,    6,    6,   0,   0,   0 } },
