@@ -28,7 +28,7 @@ struct LineSpan
 struct Aggregation
 {
     QString text;
-    std::vector<LineSpan> spans; // one per input line, in input order
+    std::vector<LineSpan> spans; // one per input line, in text order (the glued text keeps a column together)
     bool operator==(const Aggregation &) const = default;
 };
 

@@ -169,6 +169,37 @@ bool isWholeTokenLine(QStringView line)
 // A wrapped token longer than this is no secret, and following it further would only cost time.
 constexpr qsizetype kLongestWrappedToken = 8192;
 
+// `right` stands beside `left` on the same row: entirely to its right, their heights mostly shared.
+bool sideBySide(const QRectF &left, const QRectF &right)
+{
+    const double shared = std::min(left.bottom(), right.bottom()) - std::max(left.top(), right.top());
+    return right.left() >= left.right() && shared > 0.5 * std::min(left.height(), right.height());
+}
+
+// The line right above line `i` in its own column, when a line of another column stands between the
+// two in reading order: the nearest earlier line that lies over it, starting at most two characters
+// right of it. Nothing when that is the line just before it, or there is none.
+std::optional<size_t> lineAboveInColumn(const std::vector<OCRTextLine> &lines, size_t i)
+{
+    constexpr size_t kLookBack = 8;
+    const QRectF below = lines[i].pixelRect;
+    for (size_t step = 1; step <= kLookBack && step <= i; ++step) {
+        const size_t j = i - step;
+        const QRectF above = lines[j].pixelRect;
+        const double height = std::max(above.height(), below.height());
+        const bool overlaps = above.left() < below.right() && below.left() < above.right();
+        if (!overlaps || below.top() - above.top() < 0.5 * height)
+            continue;
+        if (step == 1 || below.top() - above.bottom() > 1.5 * height)
+            return std::nullopt;
+        const double charWidth = above.width() / std::max(visualColumns(lines[j].text), 1.0);
+        if (below.left() < above.left() - 2.0 * charWidth)
+            return std::nullopt;
+        return j;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 Aggregation aggregate(const std::vector<OCRTextLine> &lines, const QString &separator)
@@ -191,40 +222,95 @@ Aggregation aggregate(const std::vector<OCRTextLine> &lines, const QString &sepa
 
 Aggregation aggregateGluingContinuations(const std::vector<OCRTextLine> &lines)
 {
-    Aggregation result;
-    // The secret token (an encoded JWT or a vendor key) that the glued text ends in, while it runs on to
-    // the end of the line before; empty when there is none.
-    QString openToken;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const OCRTextLine &line = lines[i];
-        if (i > 0) {
-            const QString previous = Text::trimmedPlain(lines[i - 1].text);
-            const QString next = Text::trimmedPlain(line.text);
-            // The decision looks at the previous line alone, never at what has been glued onto it;
-            // except that a secret token wrapped over more than two lines goes on while the token glued
-            // so far is continued by this line.
-            std::optional<qsizetype> tokenGoesOn;
-            if (!openToken.isEmpty() && !next.isEmpty() && !startsSomethingNew(next))
-                tokenGoesOn = secretContinuedFrom(openToken, next);
-            const bool glue = shouldGlueLines(lines[i - 1].text, line.text) || tokenGoesOn;
+    // Lines glued one after the other form a chain; the text is the chains in the order of their first
+    // lines, separated by line feeds. A line continues the chain of the line before it in reading order,
+    // or, where a column beside it stands between them (side-by-side panes, a gutter), the chain of the
+    // line right above it in its own column.
+    struct Chain
+    {
+        std::vector<size_t> lines;
+        // The secret token (an encoded JWT or a vendor key) that the chain ends in, while it runs on to the
+        // end of its last line; empty when there is none.
+        QString openToken;
+    };
+    std::vector<Chain> chains;
+    std::vector<size_t> chainOf(lines.size());
 
-            QString token;
-            if (glue) {
-                if (tokenGoesOn)
-                    token = openToken;
-                else if (const auto from = secretContinuedFrom(previous, next))
-                    token = previous.mid(*from);
-            }
-            openToken = !token.isEmpty() && isWholeTokenLine(token) && isWholeTokenLine(next)
-                    && token.size() + next.size() <= kLongestWrappedToken
-                ? token + next
-                : QString();
-            if (!glue)
-                result.text += u'\n';
+    // Whether line `i` continues the chain that ends in line `p`; the chain's open token afterwards.
+    const auto continues = [&](size_t p, size_t i) -> std::optional<QString> {
+        const QString previous = Text::trimmedPlain(lines[p].text);
+        const QString next = Text::trimmedPlain(lines[i].text);
+        const QString &openToken = chains[chainOf[p]].openToken;
+        // The decision looks at the previous line alone, never at what has been glued onto it; except
+        // that a secret token wrapped over more than two lines goes on while the token glued so far is
+        // continued by this line.
+        std::optional<qsizetype> tokenGoesOn;
+        if (!openToken.isEmpty() && !next.isEmpty() && !startsSomethingNew(next))
+            tokenGoesOn = secretContinuedFrom(openToken, next);
+        if (!shouldGlueLines(lines[p].text, lines[i].text) && !tokenGoesOn)
+            return std::nullopt;
+        QString token;
+        if (tokenGoesOn)
+            token = openToken;
+        else if (const auto from = secretContinuedFrom(previous, next))
+            token = previous.mid(*from);
+        return !token.isEmpty() && isWholeTokenLine(token) && isWholeTokenLine(next)
+                && token.size() + next.size() <= kLongestWrappedToken
+            ? token + next
+            : QString();
+    };
+
+    // Across a column that stands between them, only a token goes on: a connection URI, a JWT or a
+    // vendor key, whose continuation rows hold nothing else. Phone numbers and addresses are too easily
+    // taken on by a line number or a label of the next row.
+    const auto continuesToken = [&](size_t p, size_t i) {
+        const QString previous = Text::trimmedPlain(lines[p].text);
+        const QString next = Text::trimmedPlain(lines[i].text);
+        if (previous.isEmpty() || next.isEmpty() || startsSomethingNew(next))
+            return false;
+        // A short number under a row is a line number in a gutter.
+        if (next.size() < 4 && std::all_of(next.begin(), next.end(), [](QChar c) { return c.isDigit(); }))
+            return false;
+        if (isUnfinishedURI(previous) && isURIContinuation(next))
+            return true;
+        const QString &openToken = chains[chainOf[p]].openToken;
+        return isWholeTokenLine(next)
+            && (secretContinuedFrom(previous, next)
+                || (!openToken.isEmpty() && secretContinuedFrom(openToken, next)));
+    };
+
+    for (size_t i = 0; i < lines.size(); ++i) {
+        std::optional<size_t> continued;
+        std::optional<QString> openToken;
+        // A line beside this one on the same row is no row it continues: a wrap goes on below.
+        const auto above = lineAboveInColumn(lines, i);
+        const bool previousBeside = i > 0 && sideBySide(lines[i - 1].pixelRect, lines[i].pixelRect);
+        if (i > 0 && !previousBeside && (openToken = continues(i - 1, i))) {
+            continued = i - 1;
+        } else if (above && chains[chainOf[*above]].lines.back() == *above && continuesToken(*above, i)) {
+            if ((openToken = continues(*above, i)))
+                continued = above;
         }
-        const qsizetype start = result.text.size();
-        result.text += line.text;
-        result.spans.push_back({ line, start, result.text.size() });
+        if (continued) {
+            Chain &chain = chains[chainOf[*continued]];
+            chain.lines.push_back(i);
+            chain.openToken = *openToken;
+            chainOf[i] = chainOf[*continued];
+        } else {
+            chainOf[i] = chains.size();
+            chains.push_back({ { i }, QString() });
+        }
+    }
+
+    Aggregation result;
+    for (const Chain &chain : chains) {
+        if (!result.spans.empty())
+            result.text += u'\n';
+        for (size_t i : chain.lines) {
+            const qsizetype start = result.text.size();
+            result.text += lines[i].text;
+            result.spans.push_back({ lines[i], start, result.text.size() });
+        }
     }
     return result;
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <optional>
 
+#include <QHash>
 #include <QStringList>
 
 #include "text/Regex.h"
@@ -421,6 +422,27 @@ Coverage coverageOf(const std::vector<PiecedMatch> &matches, const Aggregation &
     return coverage;
 }
 
+// The same coverage by the lines of another aggregation of the same lines, which may hold them in
+// another order (the glued text keeps a column's lines together).
+Coverage coverageIn(const Aggregation &target, const Coverage &coverage, const Aggregation &source)
+{
+    const auto key = [](const OCRTextLine &line) {
+        const QRectF r = line.pixelRect;
+        return QStringLiteral("%1,%2,%3,%4:").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())
+            + line.text;
+    };
+    QHash<QString, size_t> targetIndex;
+    for (size_t i = 0; i < target.spans.size(); ++i)
+        targetIndex.insert(key(target.spans[i].line), i);
+    Coverage mapped(target.spans.size());
+    for (size_t i = 0; i < source.spans.size() && i < coverage.size(); ++i) {
+        const auto found = targetIndex.constFind(key(source.spans[i].line));
+        if (found != targetIndex.cend())
+            mapped[*found].insert(mapped[*found].end(), coverage[i].begin(), coverage[i].end());
+    }
+    return mapped;
+}
+
 // ---- Separators read as look-alikes -------------------------------------------------------------
 
 // One reading of a line with its look-alike separators put right: the text, where each of its
@@ -585,7 +607,8 @@ void continueWrappedValues(std::vector<PiecedMatch> &matches, const Aggregation 
     constexpr int kLongestWrap = 400; // rows; a value longer than that is no secret
     const auto &spans = aggregation.spans;
     std::vector<TextRange> added;
-    const Coverage otherCovered = coverageOf(others, othersAggregation);
+    const Coverage otherCovered
+        = coverageIn(aggregation, coverageOf(others, othersAggregation), othersAggregation);
     Coverage ownCovered = coverageOf(matches, aggregation);
     for (size_t index = 0; index < matches.size(); ++index) {
         PiecedMatch &pieced = matches[index];

@@ -385,3 +385,49 @@ TEST(Detection, SeparatorReadAsALookAlikeKeepsTheMatch)
 }
 
 } // namespace
+
+namespace {
+
+// ---- Wrapped tokens beside another column -----------------------------------------------------------
+
+TEST(Detection, TokenWrappedBesideAnotherPaneIsOneValue)
+{
+    // A JSON web token soft-wrapped over three rows of the left pane; the right pane's lines stand
+    // between its rows in reading order.
+    const QString header = FakeSecrets::joined({ "ey", "J" });
+    const std::vector<QString> left = { header + FakeSecrets::run(33, 41) + ".",
+        header + FakeSecrets::run(57, 42), FakeSecrets::run(20, 43) + "." + FakeSecrets::run(22, 44) };
+    const std::vector<QString> right = { "12", "\"amount\": 129900", "13 }" };
+    std::vector<OCRTextLine> lines;
+    for (size_t i = 0; i < left.size(); ++i) {
+        const double top = 10 + 20.0 * double(i);
+        lines.push_back({ left[i], QRectF(10, top, 8.0 * double(left[i].size()), 18), std::nullopt });
+        lines.push_back({ right[i], QRectF(700, top, 8.0 * double(right[i].size()), 18), std::nullopt });
+    }
+    const auto items = detect(lines);
+    EXPECT_EQ(withRule(items, "jwt_token").size(), 1u);
+    for (size_t i = 0; i < lines.size(); i += 2)
+        EXPECT_TRUE(masked(items, lines[i])) << "left row " << i / 2 << " readable";
+    for (size_t i = 1; i < lines.size(); i += 2)
+        EXPECT_TRUE(untouched(items, lines[i])) << "right row " << i / 2 << " masked";
+}
+
+TEST(Detection, LineNumbersUnderAKeyAreNoPartOfIt)
+{
+    // Line numbers in a gutter, each its own line, below a key that ends its row.
+    std::vector<OCRTextLine> lines { { "14", QRectF(10, 10, 16, 18), std::nullopt },
+        { "OPENAI_API_KEY=" + FakeSecrets::openAIProjectKey(5), QRectF(40, 10, 8.0 * 63, 18),
+            std::nullopt } };
+    for (int n = 15; n < 19; ++n) {
+        lines.push_back({ QString::number(n), QRectF(10, 10 + 20.0 * (n - 14), 16, 18), std::nullopt });
+        lines.push_back({ "# see below", QRectF(40, 10 + 20.0 * (n - 14), 88, 18), std::nullopt });
+    }
+    const auto items = detect(lines);
+    EXPECT_TRUE(masked(items, lines[1], 15));
+    // The number right after the key in reading order is glued to it as a possible key tail; the
+    // numbers under that one are not.
+    for (size_t i = 3; i < lines.size(); ++i)
+        EXPECT_TRUE(untouched(items, lines[i])) << qPrintable(lines[i].text);
+}
+
+} // namespace
