@@ -27,6 +27,8 @@ public:
     // How many recognitions were asked for so far.
     std::size_t requestCount() const { return m_promises.size(); }
     const QImage &image(std::size_t request) const { return m_images.at(request); }
+    // Whether the view model cancelled the request (it no longer wants its result).
+    bool cancelledByCaller(std::size_t request) const { return m_promises.at(request)->isCanceled(); }
 
     void finish(std::size_t request, const VisionScene &scene) { end(request, scene); }
     void fail(std::size_t request, const QString &message) { end(request, RecognitionError { message }); }

@@ -90,6 +90,8 @@ VeilmarkApp::~VeilmarkApp()
     // Recognitions still running end first: each hands its result to the view model from a worker
     // thread, which must not meet the view model half destroyed, and none may still be reading when the
     // process's static objects go after the application.
+    // They stop at their next line first: nobody waits for a large screenshot read to its end.
+    SceneRecognizer::stopPlatformRecognitions();
     SceneRecognizer::waitForPlatformRecognitions();
     AppSettingsOpener::sceneOpen() = nullptr;
     delete m_settingsWindow.data();

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include <QFuture>
 #include <QImage>
 #include <QObject>
 #include <QPointF>
@@ -291,4 +292,6 @@ private:
     quint64 m_itemsGeneration = 0;
     quint64 m_cacheGeneration = 0;
     quint64 m_latestRun = 0;
+    // The latest recognition started; cancelled when a later run replaces it.
+    QFuture<RecognitionResult<VisionScene>> m_runningRecognition;
 };

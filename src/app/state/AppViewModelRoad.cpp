@@ -90,8 +90,14 @@ bool AppViewModel::startRun(const SourceImage &image, bool preserveManualItems, 
                             const RecognitionResult<VisionScene> &result) {
         finishRun(run, generation, result, keptMasks, preserveManualItems, runSemantic, completion);
     };
+    // The recognition this run replaces reads no further line: its result would never be shown, and the
+    // engines it holds are this run's to read with. Only one still running is cancelled: the handlers
+    // chained to one that has ended are gone, and cancelling it would reach for them.
+    if (!m_runningRecognition.isFinished())
+        m_runningRecognition.cancel();
+    m_runningRecognition = m_services.recognizer->recognizeScene(pixels);
     // A cancelled recognition skips the continuation and reaches only the handler after it.
-    m_services.recognizer->recognizeScene(pixels)
+    m_runningRecognition
         .then(this, [finish](SceneFuture done) { finish(outcomeOf(done)); })
         .onCanceled(this, [finish] { finish(cancelledRecognition()); });
     return true;

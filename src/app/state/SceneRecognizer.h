@@ -15,8 +15,11 @@ public:
     virtual ~SceneRecognizer() = default;
     virtual QFuture<RecognitionResult<VisionScene>> recognizeScene(const QImage &image) = 0;
 
-    // The platform's recognition (OCRService::shared()).
+    // The platform's recognition (OCRService::shared()). Made first, it starts loading the recognition
+    // engines every image needs in the background, so that the first image does not wait for them.
     static SceneRecognizer &platform();
+    // Stops every recognition of the platform's started so far at its next line; each ends with an error.
+    static void stopPlatformRecognitions();
     // Returns once every recognition of the platform's started so far has ended and handed on its result.
     static void waitForPlatformRecognitions();
 };

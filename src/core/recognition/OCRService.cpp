@@ -3,8 +3,12 @@
 #include "recognition/OCRService.h"
 
 #include <algorithm>
+#include <atomic>
+#include <exception>
+#include <memory>
 
 #include <QList>
+#include <QPromise>
 #include <QThread>
 #include <QThreadPool>
 #include <QtConcurrent>
@@ -15,6 +19,9 @@
 #include "recognition/ZXingBarcodeRecognizer.h"
 
 namespace {
+
+// Raised by stopRecognitions: every recognition started before it reads no further line.
+std::atomic<quint64> g_stops { 0 };
 
 // The recognitions of an image mostly wait on the recognizers' own workers, so they get threads of their
 // own instead of taking the global pool's from the caller.
@@ -53,27 +60,46 @@ OCRService::OCRService(const TextRecognizer &textRecognizer, const BarcodeRecogn
 QFuture<RecognitionResult<VisionScene>> OCRService::recognizeScene(const QImage &image) const
 {
     auto &pool = recognitionPool();
-    auto withoutCorrection = QtConcurrent::run(&pool, [this, image] { return recognizePass(image, false); });
-    auto withCorrection = QtConcurrent::run(&pool, [this, image] { return recognizePass(image, true); });
+    // The caller cancels the future it holds once it no longer wants the result (its image has been
+    // replaced); the text passes ask before each line, and stop.
+    auto promise = std::make_shared<QPromise<RecognitionResult<VisionScene>>>();
+    const QFuture<RecognitionResult<VisionScene>> scene = promise->future();
+    promise->start();
+    const TextRecognizer::StopRequest stopRequested
+        = [scene, stops = g_stops.load()] { return scene.isCanceled() || g_stops.load() != stops; };
+
+    auto withoutCorrection = QtConcurrent::run(
+        &pool, [this, image, stopRequested] { return recognizePass(image, false, stopRequested); });
+    auto withCorrection = QtConcurrent::run(
+        &pool, [this, image, stopRequested] { return recognizePass(image, true, stopRequested); });
     auto codes = QtConcurrent::run(&pool, [this, image] { return detectBarcodes(image); });
 
     QList<QFuture<void>> all { QFuture<void>(withoutCorrection), QFuture<void>(withCorrection),
         QFuture<void>(codes) };
-    return QtFuture::whenAll(all.begin(), all.end())
-        .then([withoutCorrection, withCorrection, codes](
-                  const QList<QFuture<void>> &) mutable -> RecognitionResult<VisionScene> {
-            auto first = withoutCorrection.result();
-            if (!first)
-                return first.error();
-            auto second = withCorrection.result();
-            if (!second)
-                return second.error();
-            auto merged = mergePasses(first.value(), second.value());
-            auto found = codes.result();
-            if (!found)
-                return found.error();
-            return VisionScene { std::move(merged), std::move(found).value() };
+    QtFuture::whenAll(all.begin(), all.end())
+        .then([promise, withoutCorrection, withCorrection, codes](const QList<QFuture<void>> &) mutable {
+            try {
+                promise->addResult(sceneOf(withoutCorrection.result(), withCorrection.result(), codes.result()));
+            } catch (...) {
+                promise->setException(std::current_exception());
+            }
+            promise->finish();
         });
+    return scene;
+}
+
+RecognitionResult<VisionScene> OCRService::sceneOf(const RecognitionResult<std::vector<OCRTextLine>> &first,
+    const RecognitionResult<std::vector<OCRTextLine>> &second,
+    const RecognitionResult<std::vector<DetectedBarcode>> &found)
+{
+    if (!first)
+        return first.error();
+    if (!second)
+        return second.error();
+    auto merged = mergePasses(first.value(), second.value());
+    if (!found)
+        return found.error();
+    return VisionScene { std::move(merged), found.value() };
 }
 
 QFuture<RecognitionResult<std::vector<OCRTextLine>>> OCRService::recognizeLines(const QImage &image) const
@@ -92,6 +118,17 @@ QFuture<RecognitionResult<std::vector<DetectedBarcode>>> OCRService::recognizeBa
     return QtConcurrent::run(&recognitionPool(), [this, image] { return detectBarcodes(image); });
 }
 
+void OCRService::warmUp() const
+{
+    // Nobody waits for it but the recognitions that need its engines, which wait for those alone.
+    (void)QtConcurrent::run(&recognitionPool(), [this] { m_textRecognizer.warmUp(); });
+}
+
+void OCRService::stopRecognitions()
+{
+    ++g_stops;
+}
+
 void OCRService::waitForRecognitions()
 {
     // Every recognition runs on this pool, and hands its result on from the pool's thread that ends it.
@@ -99,9 +136,9 @@ void OCRService::waitForRecognitions()
 }
 
 RecognitionResult<std::vector<OCRTextLine>> OCRService::recognizePass(
-    const QImage &image, bool languageCorrection) const
+    const QImage &image, bool languageCorrection, const TextRecognizer::StopRequest &stopRequested) const
 {
-    auto observations = m_textRecognizer.recognizeText(image, languageCorrection);
+    auto observations = m_textRecognizer.recognizeTextUntilStopped(image, languageCorrection, stopRequested);
     if (!observations)
         return observations.error();
     return lines(observations.value(), image.size());

@@ -14,9 +14,9 @@
 #include "recognition/BarcodeObservation.h"
 #include "recognition/RecognitionResult.h"
 #include "recognition/TextObservation.h"
+#include "recognition/TextRecognizer.h"
 
 class BarcodeRecognizer;
-class TextRecognizer;
 
 // Text and barcode recognition of one pixel image, and the rules that choose one reading per line and
 // merge the two text passes (without and with language correction).
@@ -35,11 +35,17 @@ public:
 
     // Text without and with language correction and barcodes, recognised concurrently. The future
     // finishes only after all three have ended; on failure it holds the error of the first failing
-    // recognition in that order, and no partial scene.
+    // recognition in that order, and no partial scene. Cancelling it stops the text passes at their next
+    // line (the caller no longer wants the result: its image has been replaced).
     QFuture<RecognitionResult<VisionScene>> recognizeScene(const QImage &image) const;
     // The lines of recognizeScene.
     QFuture<RecognitionResult<std::vector<OCRTextLine>>> recognizeLines(const QImage &image) const;
     QFuture<RecognitionResult<std::vector<DetectedBarcode>>> recognizeBarcodes(const QImage &image) const;
+    // Starts loading, in the background, what every recognition needs (the text recognizer's engines), so
+    // that the first image does not wait for it.
+    void warmUp() const;
+    // Stops every recognition started so far on any service at its next line; each ends with an error.
+    static void stopRecognitions();
     // Returns once every recognition started so far on any service has ended and handed on its result.
     // The application waits so before it tears down what the results would be delivered to.
     static void waitForRecognitions();
@@ -76,7 +82,10 @@ public:
 
 private:
     RecognitionResult<std::vector<OCRTextLine>> recognizePass(
-        const QImage &image, bool languageCorrection) const;
+        const QImage &image, bool languageCorrection, const TextRecognizer::StopRequest &stopRequested) const;
+    static RecognitionResult<VisionScene> sceneOf(const RecognitionResult<std::vector<OCRTextLine>> &first,
+        const RecognitionResult<std::vector<OCRTextLine>> &second,
+        const RecognitionResult<std::vector<DetectedBarcode>> &found);
     RecognitionResult<std::vector<DetectedBarcode>> detectBarcodes(const QImage &image) const;
 
     const TextRecognizer &m_textRecognizer;

@@ -218,6 +218,18 @@ TEST(Road, ALateResultOfAnEarlierImageIsDropped)
     EXPECT_EQ(h.model->statusMessage(), L10n::tr("status.done").arg(1));
 }
 
+TEST(Road, ARunReplacedByALaterOneIsCancelledSoItReadsNoFurther)
+{
+    H h;
+    h.model->processImage(SourceImage(H::screen()), false, true);
+    EXPECT_FALSE(h.recognizer.cancelledByCaller(0));
+    h.model->processImage(SourceImage(H::screen(640, 200)), false, true);
+    EXPECT_TRUE(h.recognizer.cancelledByCaller(0));
+    EXPECT_FALSE(h.recognizer.cancelledByCaller(1));
+    h.recognizer.finish(1, { { kEmail }, {} });
+    EXPECT_EQ(ruleIds(*h.model), QStringList({ "email" }));
+}
+
 TEST(Road, AnEarlierImageEndingFirstLeavesTheNewerOneBusy)
 {
     H h;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include <QCoreApplication>
@@ -30,6 +31,7 @@ TEST(OpenMPEnvironment, Probe)
     argv.push_back(nullptr);
     ensureSingleThreadedOpenMP(int(arguments.size()), argv.data());
     std::printf("limit=%s\n", std::getenv("OMP_THREAD_LIMIT"));
+    std::printf("wait=%s\n", std::getenv("OMP_WAIT_POLICY"));
 }
 
 TEST(OpenMPEnvironment, RestartsOnceWithTheThreadLimitSet)
@@ -37,12 +39,18 @@ TEST(OpenMPEnvironment, RestartsOnceWithTheThreadLimitSet)
 #ifndef Q_OS_UNIX
     GTEST_SKIP() << "re-executing is a Unix facility";
 #endif
-    for (const char *initial : { static_cast<const char *>(nullptr), "4" }) {
+    // The thread limit and the wait policy: unset, set otherwise, or only one of them set as needed.
+    const std::pair<const char *, const char *> initials[] = { { nullptr, nullptr }, { "4", "active" },
+        { "1", nullptr }, { nullptr, "passive" } };
+    for (const auto &[limit, wait] : initials) {
         QProcess child;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.remove("OMP_THREAD_LIMIT");
-        if (initial)
-            environment.insert("OMP_THREAD_LIMIT", initial);
+        environment.remove("OMP_WAIT_POLICY");
+        if (limit)
+            environment.insert("OMP_THREAD_LIMIT", limit);
+        if (wait)
+            environment.insert("OMP_WAIT_POLICY", wait);
         environment.insert(kProbeVariable, "1");
         // Through the environment, which the restarted process inherits (the test framework takes its
         // own flags out of the arguments).
@@ -54,12 +62,14 @@ TEST(OpenMPEnvironment, RestartsOnceWithTheThreadLimitSet)
         const QString output = QString::fromLocal8Bit(child.readAllStandardOutput());
         EXPECT_EQ(output.count("started\n"), 2) << qPrintable(output);
         EXPECT_EQ(output.count("limit=1\n"), 1) << qPrintable(output);
+        EXPECT_EQ(output.count("wait=passive\n"), 1) << qPrintable(output);
     }
 
     // Already set: no restart.
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("OMP_THREAD_LIMIT", "1");
+    environment.insert("OMP_WAIT_POLICY", "passive");
     environment.insert(kProbeVariable, "1");
     environment.insert("GTEST_FILTER", "OpenMPEnvironment.Probe");
     child.setProcessEnvironment(environment);

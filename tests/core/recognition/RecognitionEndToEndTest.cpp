@@ -7,12 +7,16 @@
 #include <QFont>
 #include <QPainter>
 #include <QProcess>
+#include <QThread>
 
 #include <ZXing/BitMatrix.h>
 #include <ZXing/MultiFormatWriter.h>
 
 #include "recognition/OCRService.h"
+#include "recognition/TesseractTextRecognizer.h"
 #include "recognition/VisionOCRProcessor.h"
+#include "recognition/engines/TesseractEnginePool.h"
+#include "recognition/engines/TesseractLineReader.h"
 
 namespace {
 
@@ -46,6 +50,22 @@ QImage screen()
                 painter.fillRect(kQRArea.x() + x, kQRArea.y() + y, 1, 1, Qt::black);
         }
     }
+    return image;
+}
+
+// A terminal of many short lines of Latin text, each a region of its own.
+constexpr int kManyLines = 40;
+QImage manyLines()
+{
+    QImage image(900, 40 + 32 * kManyLines, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    QFont mono(QStringLiteral("DejaVu Sans Mono"));
+    mono.setPixelSize(20);
+    painter.setFont(mono);
+    painter.setPen(QColor(30, 30, 30));
+    for (int i = 0; i < kManyLines; ++i)
+        painter.drawText(20, 40 + 32 * i, QStringLiteral("%1 INFO request served in %2 ms from cache").arg(i, 3, 10, QLatin1Char('0')).arg(7 * i + 3));
     return image;
 }
 
@@ -133,6 +153,65 @@ TEST(RecognitionEndToEnd, WaitingForRecognitionsReturnsOnceTheirResultsAreHanded
     OCRService::waitForRecognitions();
     EXPECT_TRUE(handedOn);
     EXPECT_TRUE(delivered.isFinished());
+}
+
+TEST(RecognitionEndToEnd, ReadingAnImageAgainLoadsNoEngine)
+{
+    const TesseractTextRecognizer recognizer;
+    for (const bool correction : { false, true })
+        ASSERT_TRUE(recognizer.recognizeText(screen(), correction).hasValue());
+    const std::uint64_t loads = TesseractLineReader::counts().engineLoads;
+    for (const bool correction : { false, true })
+        ASSERT_TRUE(recognizer.recognizeText(screen(), correction).hasValue());
+    EXPECT_EQ(TesseractLineReader::counts().engineLoads, loads);
+}
+
+TEST(RecognitionEndToEnd, LatinLinesAreEachReadOncePerPass)
+{
+    const TesseractTextRecognizer recognizer;
+    for (const bool correction : { false, true }) {
+        const std::uint64_t before = TesseractLineReader::counts().readings;
+        const auto lines = recognizer.recognizeText(manyLines(), correction);
+        ASSERT_TRUE(lines.hasValue());
+        EXPECT_EQ(lines.value().size(), std::size_t(kManyLines));
+        EXPECT_EQ(TesseractLineReader::counts().readings - before, std::uint64_t(kManyLines));
+    }
+}
+
+// A run whose result is no longer wanted reads none of the lines it has not begun: only those the
+// workers were already reading when it was told end.
+TEST(RecognitionEndToEnd, AStoppedRunReadsNoneOfItsRemainingLines)
+{
+    const TesseractTextRecognizer recognizer;
+    const int workers = TesseractEnginePool::primaryEnginesPerPass(TesseractEnginePool::availableCores());
+    const std::uint64_t before = TesseractLineReader::counts().readings;
+    const auto stopped = recognizer.recognizeTextUntilStopped(
+        manyLines(), false, [&] { return TesseractLineReader::counts().readings > before; });
+    EXPECT_FALSE(stopped.hasValue());
+    EXPECT_LE(TesseractLineReader::counts().readings - before, std::uint64_t(workers));
+}
+
+TEST(RecognitionEndToEnd, ACancelledOrStoppedSceneEndsWithoutReadingItsOtherLines)
+{
+    for (const bool quitting : { false, true }) {
+        SCOPED_TRACE(quitting ? "stopped at exit" : "cancelled by its caller");
+        const std::uint64_t before = TesseractLineReader::counts().readings;
+        QFuture<RecognitionResult<VisionScene>> scene = OCRService::shared().recognizeScene(manyLines());
+        while (TesseractLineReader::counts().readings == before && !scene.isFinished())
+            QThread::usleep(200);
+        if (quitting)
+            OCRService::stopRecognitions();
+        else
+            scene.cancel();
+        OCRService::waitForRecognitions();
+        EXPECT_TRUE(scene.isFinished());
+        if (quitting) {
+            ASSERT_EQ(scene.resultCount(), 1);
+            EXPECT_FALSE(scene.result().hasValue());
+        }
+        // Both passes together hold 2 x 40 lines; only those begun before the stop are read.
+        EXPECT_LT(TesseractLineReader::counts().readings - before, std::uint64_t(kManyLines) / 2);
+    }
 }
 
 // The shared service keeps its engines loaded until the process ends, and the process must end cleanly

@@ -1,5 +1,5 @@
-// How many engines the road loads for the cores it may use, and the unloading of engines of languages
-// that are seldom needed.
+// How many engines the road loads for the cores it may use, and their reuse: an engine, once loaded,
+// is lent again and never unloaded.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -89,92 +89,8 @@ TEST(AvailableCores, FollowTheAffinityMaskNotTheMachine)
 }
 #endif
 
-// Korean loads in a few hundredths of a second; any installed language shows the same.
-class EngineRelease : public testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        const QString dataPath = TesseractLineReader::defaultDataPath();
-        if (!QFileInfo::exists(QDir(dataPath).filePath(QStringLiteral("kor.traineddata"))))
-            GTEST_SKIP() << "the Korean language pack is not installed";
-        m_pool = std::make_unique<TesseractEnginePool>(dataPath.toStdString());
-    }
-
-    const TesseractEnginePool::Kind m_kind { "kor", false, 1 };
-    std::unique_ptr<TesseractEnginePool> m_pool;
-};
-
-TEST_F(EngineRelease, AnIdleEngineStaysUntilReleasedAndLoadsAgainOnTheNextAsk)
-{
-    {
-        const auto lease = m_pool->acquire(m_kind);
-        ASSERT_TRUE(lease);
-        EXPECT_EQ(m_pool->loaded(m_kind), 1);
-    }
-    EXPECT_EQ(m_pool->loaded(m_kind), 1);
-
-    m_pool->releaseIdle(m_kind);
-    EXPECT_EQ(m_pool->loaded(m_kind), 0);
-
-    const auto again = m_pool->acquire(m_kind);
-    EXPECT_TRUE(again);
-    EXPECT_EQ(m_pool->loaded(m_kind), 1);
-}
-
-TEST_F(EngineRelease, AnEngineOnLoanIsKeptAndComesBackAsUsual)
-{
-    auto lease = m_pool->acquire(m_kind);
-    ASSERT_TRUE(lease);
-    m_pool->releaseIdle(m_kind);
-    EXPECT_EQ(m_pool->loaded(m_kind), 1);
-
-    lease = {};
-    EXPECT_EQ(m_pool->loaded(m_kind), 1);
-    // The limit of one engine of the kind still holds: the returned engine is lent again.
-    const auto next = m_pool->acquire(m_kind);
-    EXPECT_TRUE(next);
-    EXPECT_EQ(m_pool->loaded(m_kind), 1);
-}
-
-// The process-wide counts the benchmark driver reports: a load only where an engine is really loaded,
-// never when an idle one is lent again, and a reading for every read.
-TEST_F(EngineRelease, CountsALoadPerEngineLoadedAndAReadingPerRead)
-{
-    const auto before = TesseractLineReader::counts();
-    { const auto lease = m_pool->acquire(m_kind); }
-    EXPECT_EQ(TesseractLineReader::counts().engineLoads - before.engineLoads, 1u);
-
-    LineImage image;
-    image.pixels = QImage(120, 40, QImage::Format_Grayscale8);
-    image.pixels.fill(255);
-    {
-        const auto lease = m_pool->acquire(m_kind);
-        ASSERT_TRUE(lease);
-        TesseractLineReader::read(*lease, image, false);
-        TesseractLineReader::read(*lease, image, true);
-    }
-    auto after = TesseractLineReader::counts();
-    EXPECT_EQ(after.engineLoads - before.engineLoads, 1u);
-    EXPECT_EQ(after.readings - before.readings, 2u);
-
-    m_pool->releaseIdle(m_kind);
-    { const auto lease = m_pool->acquire(m_kind); }
-    after = TesseractLineReader::counts();
-    EXPECT_EQ(after.engineLoads - before.engineLoads, 2u);
-    EXPECT_EQ(after.readings - before.readings, 2u);
-}
-
-TEST_F(EngineRelease, ReleasingAKindNeverLoadedDoesNothing)
-{
-    m_pool->releaseIdle(TesseractEnginePool::Kind { "jpn", true, 1 });
-    EXPECT_EQ(m_pool->loaded(TesseractEnginePool::Kind { "jpn", true, 1 }), 0);
-}
-
-} // namespace
-
 // Three kinds that load quickly: Korean with and without language correction, and English.
-class EngineCapacity : public testing::Test
+class EngineReuse : public testing::Test
 {
 protected:
     void SetUp() override
@@ -185,65 +101,91 @@ protected:
                 GTEST_SKIP() << language << " is not installed";
         }
         m_pool = std::make_unique<TesseractEnginePool>(dataPath.toStdString());
+        m_loadsBefore = TesseractEnginePool::loadsInProcess();
     }
 
+    std::uint64_t m_loadsBefore = 0;
     const TesseractEnginePool::Kind m_a { "kor", false, 2 };
     const TesseractEnginePool::Kind m_b { "kor", true, 2 };
     const TesseractEnginePool::Kind m_c { "eng", false, 2 };
     std::unique_ptr<TesseractEnginePool> m_pool;
 };
 
-TEST_F(EngineCapacity, ANewKindTakesThePlaceOfTheEngineIdleTheLongest)
+TEST_F(EngineReuse, AnEngineLoadsOnceAndIsLentAgainForEveryLaterAsk)
 {
-    m_pool->setCapacity(2);
-    { const auto lease = m_pool->acquire(m_a); }
-    { const auto lease = m_pool->acquire(m_b); }
-    const auto lease = m_pool->acquire(m_c);
-    ASSERT_TRUE(lease);
-    EXPECT_EQ(m_pool->loaded(m_a), 0);
-    EXPECT_EQ(m_pool->loaded(m_b), 1);
-    EXPECT_EQ(m_pool->loaded(m_c), 1);
+    for (int i = 0; i < 3; ++i) {
+        const auto lease = m_pool->acquire(m_a);
+        ASSERT_TRUE(lease);
+    }
+    EXPECT_EQ(m_pool->loaded(m_a), 1);
+    EXPECT_EQ(TesseractEnginePool::loadsInProcess() - m_loadsBefore, 1u);
 }
 
-TEST_F(EngineCapacity, AnIdleEngineOfTheSameKindIsLentWithoutUnloadingAnother)
+TEST_F(EngineReuse, OtherKindsLoadBesideItWithoutUnloadingIt)
 {
-    m_pool->setCapacity(2);
     { const auto lease = m_pool->acquire(m_a); }
     { const auto lease = m_pool->acquire(m_b); }
-    const auto lease = m_pool->acquire(m_a);
-    ASSERT_TRUE(lease);
+    { const auto lease = m_pool->acquire(m_c); }
+    { const auto lease = m_pool->acquire(m_a); }
+    { const auto lease = m_pool->acquire(m_b); }
     EXPECT_EQ(m_pool->loaded(m_a), 1);
     EXPECT_EQ(m_pool->loaded(m_b), 1);
+    EXPECT_EQ(m_pool->loaded(m_c), 1);
+    EXPECT_EQ(m_pool->loadedInAll(), 3);
+    EXPECT_EQ(TesseractEnginePool::loadsInProcess() - m_loadsBefore, 3u);
 }
 
-TEST_F(EngineCapacity, ASecondEngineOfAKindLoadsBesideTheFirstWhileThereIsRoom)
+TEST_F(EngineReuse, ASecondEngineOfAKindLoadsOnlyWhileTheFirstIsOnLoan)
 {
-    m_pool->setCapacity(3);
-    const auto first = m_pool->acquire(m_a);
-    const auto second = m_pool->acquire(m_a);
-    ASSERT_TRUE(first);
-    ASSERT_TRUE(second);
+    {
+        const auto first = m_pool->acquire(m_a);
+        const auto second = m_pool->acquire(m_a);
+        ASSERT_TRUE(first);
+        ASSERT_TRUE(second);
+    }
     EXPECT_EQ(m_pool->loaded(m_a), 2);
+    const auto again = m_pool->acquire(m_a);
+    EXPECT_EQ(TesseractEnginePool::loadsInProcess() - m_loadsBefore, 2u);
 }
 
-TEST_F(EngineCapacity, WithEveryEngineOnLoanAnotherKindWaitsForOneToComeBack)
+TEST_F(EngineReuse, AtTheKindsLimitAnotherAskWaitsForAnEngineToComeBack)
 {
-    m_pool->setCapacity(1);
-    auto held = m_pool->acquire(m_a);
+    const TesseractEnginePool::Kind one { "kor", false, 1 };
+    auto held = m_pool->acquire(one);
     ASSERT_TRUE(held);
-    auto waiting = std::async(std::launch::async, [&] { return m_pool->acquire(m_c); });
-    // Whether or not the other thread is already waiting, it can only load once the engine is back.
+    auto waiting = std::async(std::launch::async, [&] { return m_pool->acquire(one); });
+    // Whether or not the other thread is already waiting, it gets the engine that comes back.
     held = {};
     const auto lease = waiting.get();
     ASSERT_TRUE(lease);
-    EXPECT_EQ(m_pool->loaded(m_a), 0);
-    EXPECT_EQ(m_pool->loaded(m_c), 1);
-    EXPECT_EQ(m_pool->loadedInAll(), 1);
+    EXPECT_EQ(m_pool->loaded(one), 1);
+    EXPECT_EQ(TesseractEnginePool::loadsInProcess() - m_loadsBefore, 1u);
 }
 
-TEST_F(EngineCapacity, NeverMoreEnginesThanTheCapacityWhenThreadsAskForManyKindsAtOnce)
+// The process-wide counts the benchmark driver reports: a load only where an engine is really loaded,
+// never when an idle one is lent again, and a reading for every read.
+TEST_F(EngineReuse, CountsALoadPerEngineLoadedAndAReadingPerRead)
 {
-    m_pool->setCapacity(2);
+    const auto before = TesseractLineReader::counts();
+    { const auto lease = m_pool->acquire(m_a); }
+    EXPECT_EQ(TesseractLineReader::counts().engineLoads - before.engineLoads, 1u);
+
+    LineImage image;
+    image.pixels = QImage(120, 40, QImage::Format_Grayscale8);
+    image.pixels.fill(255);
+    {
+        const auto lease = m_pool->acquire(m_a);
+        ASSERT_TRUE(lease);
+        TesseractLineReader::read(*lease, image, false);
+        TesseractLineReader::read(*lease, image, true);
+    }
+    const auto after = TesseractLineReader::counts();
+    EXPECT_EQ(after.engineLoads - before.engineLoads, 1u);
+    EXPECT_EQ(after.readings - before.readings, 2u);
+}
+
+TEST_F(EngineReuse, NeverMoreEnginesOfAKindThanItsLimitWhenThreadsAskAtOnce)
+{
     std::vector<std::future<void>> threads;
     std::atomic<int> mostAtOnce { 0 };
     for (int t = 0; t < 6; ++t) {
@@ -252,7 +194,7 @@ TEST_F(EngineCapacity, NeverMoreEnginesThanTheCapacityWhenThreadsAskForManyKinds
             for (int i = 0; i < 3; ++i) {
                 const auto lease = m_pool->acquire(kind);
                 ASSERT_TRUE(lease);
-                const int now = m_pool->loadedInAll();
+                const int now = m_pool->loaded(kind);
                 int seen = mostAtOnce.load();
                 while (now > seen && !mostAtOnce.compare_exchange_weak(seen, now)) { }
             }
@@ -261,5 +203,8 @@ TEST_F(EngineCapacity, NeverMoreEnginesThanTheCapacityWhenThreadsAskForManyKinds
     for (auto &thread : threads)
         thread.get();
     EXPECT_LE(mostAtOnce.load(), 2);
-    EXPECT_LE(m_pool->loadedInAll(), 2);
+    EXPECT_LE(m_pool->loadedInAll(), 6);
+    EXPECT_EQ(TesseractEnginePool::loadsInProcess() - m_loadsBefore, std::uint64_t(m_pool->loadedInAll()));
 }
+
+} // namespace

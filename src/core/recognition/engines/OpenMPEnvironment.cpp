@@ -1,6 +1,8 @@
 #include "recognition/engines/OpenMPEnvironment.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <cstdlib>
 #include <cstring>
 
@@ -13,13 +15,36 @@
 #include <mach-o/dyld.h>
 #endif
 
+namespace {
+
+// The settings every recognition process needs, in the form the OpenMP runtime reads them.
+struct Setting
+{
+    const char *name;
+    const char *value;
+};
+// One thread per parallel region (the road runs its own workers), and a thread that waits for work
+// sleeps instead of spinning beside them.
+constexpr Setting kSettings[] = { { "OMP_THREAD_LIMIT", "1" }, { "OMP_WAIT_POLICY", "passive" } };
+
+bool isSet(const Setting &setting)
+{
+    const char *current = std::getenv(setting.name);
+    return current && std::strcmp(current, setting.value) == 0;
+}
+
+} // namespace
+
 void ensureSingleThreadedOpenMP(int argc, char **argv)
 {
-    const char *current = std::getenv("OMP_THREAD_LIMIT");
-    if (current && std::strcmp(current, "1") == 0)
+    if (std::all_of(std::begin(kSettings), std::end(kSettings), isSet))
         return;
 #ifdef Q_OS_UNIX
-    if (::setenv("OMP_THREAD_LIMIT", "1", 1) != 0 || argc < 1 || !argv || !argv[0])
+    for (const Setting &setting : kSettings) {
+        if (::setenv(setting.name, setting.value, 1) != 0)
+            return;
+    }
+    if (argc < 1 || !argv || !argv[0])
         return;
     std::fflush(nullptr);
 #ifdef Q_OS_LINUX
@@ -31,10 +56,11 @@ void ensureSingleThreadedOpenMP(int argc, char **argv)
         ::execv(path, argv);
 #endif
     ::execvp(argv[0], argv);
-    // Still here: the program cannot be started again. Run on; OpenMP may not see the limit.
+    // Still here: the program cannot be started again. Run on; OpenMP may not see the settings.
 #else
     Q_UNUSED(argc);
     Q_UNUSED(argv);
-    _putenv_s("OMP_THREAD_LIMIT", "1");
+    for (const Setting &setting : kSettings)
+        _putenv_s(setting.name, setting.value);
 #endif
 }

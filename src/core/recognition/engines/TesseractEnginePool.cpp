@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <limits>
 #include <tuple>
 
 #include <QThread>
@@ -10,9 +9,6 @@
 
 #ifdef Q_OS_LINUX
 #include <sched.h>
-#endif
-#ifdef __GLIBC__
-#include <malloc.h>
 #endif
 
 #include <tesseract/baseapi.h>
@@ -118,7 +114,6 @@ int TesseractEnginePool::primaryEnginesPerPass(int cores)
 
 TesseractEnginePool::TesseractEnginePool(std::string dataPath)
     : m_dataPath(std::move(dataPath))
-    , m_capacity(std::numeric_limits<int>::max())
 { }
 
 TesseractEnginePool::~TesseractEnginePool() = default;
@@ -127,33 +122,19 @@ TesseractEnginePool::Lease TesseractEnginePool::acquire(const Kind &kind)
 {
     std::unique_lock lock(m_mutex);
     Engines &engines = m_kinds[kind];
-    m_changed.wait(lock, [&] {
-        return engines.failed || !engines.idle.empty()
-            || (engines.count < kind.limit && (m_total < m_capacity || idleElsewhere(kind)));
-    });
+    m_changed.wait(
+        lock, [&] { return engines.failed || !engines.idle.empty() || engines.count < std::max(1, kind.limit); });
     if (engines.failed)
         return {};
     if (!engines.idle.empty()) {
-        auto engine = std::move(engines.idle.back().engine);
+        auto engine = std::move(engines.idle.back());
         engines.idle.pop_back();
         return Lease(this, kind, std::move(engine));
-    }
-    std::vector<std::unique_ptr<Engine>> unloading;
-    while (m_total >= m_capacity) {
-        auto engine = takeLongestIdleElsewhere(kind);
-        if (!engine)
-            break;
-        unloading.push_back(std::move(engine));
     }
     ++engines.count;
     ++m_total;
     lock.unlock();
-    if (!unloading.empty()) {
-        unloading.clear();
-#ifdef __GLIBC__
-        malloc_trim(0);
-#endif
-    }
+    // Loaded outside the lock: it takes a good part of a second, and other kinds need not wait for it.
     auto engine = loadEngine(m_dataPath, kind);
     if (engine)
         return Lease(this, kind, std::move(engine));
@@ -163,31 +144,6 @@ TesseractEnginePool::Lease TesseractEnginePool::acquire(const Kind &kind)
     engines.failed = true;
     m_changed.notify_all();
     return {};
-}
-
-void TesseractEnginePool::releaseIdle(const Kind &kind)
-{
-    std::vector<Idle> unloading;
-    {
-        std::lock_guard lock(m_mutex);
-        const auto found = m_kinds.find(kind);
-        if (found == m_kinds.end())
-            return;
-        Engines &engines = found->second;
-        unloading = std::move(engines.idle);
-        engines.idle.clear();
-        engines.count -= int(unloading.size());
-        m_total -= int(unloading.size());
-    }
-    if (unloading.empty())
-        return;
-    // Unloaded outside the lock: ending an engine takes a while, and nobody waits for these.
-    unloading.clear();
-#ifdef __GLIBC__
-    // An engine is tens of thousands of small blocks; without this the allocator keeps their pages.
-    malloc_trim(0);
-#endif
-    m_changed.notify_all();
 }
 
 int TesseractEnginePool::loaded(const Kind &kind)
@@ -208,45 +164,11 @@ std::uint64_t TesseractEnginePool::loadsInProcess()
     return g_loads.load(std::memory_order_relaxed);
 }
 
-void TesseractEnginePool::setCapacity(int engines)
-{
-    {
-        std::lock_guard lock(m_mutex);
-        m_capacity = std::max(1, engines);
-    }
-    m_changed.notify_all();
-}
-
 void TesseractEnginePool::giveBack(const Kind &kind, std::unique_ptr<Engine> engine)
 {
     {
         std::lock_guard lock(m_mutex);
-        m_kinds[kind].idle.push_back(Idle { std::move(engine), ++m_returns });
+        m_kinds[kind].idle.push_back(std::move(engine));
     }
     m_changed.notify_all();
-}
-
-bool TesseractEnginePool::idleElsewhere(const Kind &kind) const
-{
-    return std::any_of(m_kinds.begin(), m_kinds.end(), [&](const auto &entry) {
-        return !entry.second.idle.empty() && (entry.first < kind || kind < entry.first);
-    });
-}
-
-std::unique_ptr<TesseractEnginePool::Engine> TesseractEnginePool::takeLongestIdleElsewhere(const Kind &kind)
-{
-    Engines *oldest = nullptr;
-    for (auto &[other, engines] : m_kinds) {
-        if (engines.idle.empty() || !(other < kind || kind < other))
-            continue;
-        if (!oldest || engines.idle.front().returned < oldest->idle.front().returned)
-            oldest = &engines;
-    }
-    if (!oldest)
-        return nullptr;
-    auto engine = std::move(oldest->idle.front().engine);
-    oldest->idle.erase(oldest->idle.begin());
-    --oldest->count;
-    --m_total;
-    return engine;
 }

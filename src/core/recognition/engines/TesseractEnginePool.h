@@ -12,11 +12,10 @@ namespace tesseract {
 class TessBaseAPI;
 }
 
-// Loaded Tesseract engines, reused across lines, passes and images. Loading one costs far more than
-// reading a line, so at most the kind's limit of engines exist; whoever needs one more waits for one to
-// come back instead of loading another. Over all kinds at most the pool's capacity of engines exist: an
-// engine that must load makes room by unloading the idle engine of another kind that came back the
-// longest ago, and waits for one to come back when none is idle.
+// Loaded Tesseract engines, reused across lines, passes and images for the life of the pool. Loading one
+// costs far more than reading a line, so an engine, once loaded, is never unloaded again: at most the
+// kind's limit of engines of a kind exist, and whoever needs one more waits for one to come back instead
+// of loading another. The kinds and their limits bound the memory, never unloading and loading again.
 class TesseractEnginePool
 {
 public:
@@ -26,7 +25,7 @@ public:
     {
         std::string languages; // Tesseract's form, "chi_sim+eng"
         bool languageCorrection = false; // without it the decoder runs without its dictionary
-        // How many engines of this kind may exist at once; every engine holds tens of megabytes.
+        // How many engines of this kind may exist at once; every engine holds megabytes to tens of them.
         int limit = 1;
 
         bool operator<(const Kind &other) const;
@@ -55,7 +54,7 @@ public:
         std::unique_ptr<Engine> m_engine;
     };
 
-    // Engines of the primary languages that may be loaded at once, over both passes. Each holds some 55 MB
+    // Engines of the primary languages that may be loaded at once, over both passes. Each holds some 60 MB
     // (Simplified Chinese with English), whatever the image: the cap, not the cores, bounds the road's
     // memory on large machines.
     static constexpr int kMaxPrimaryEngines = 4;
@@ -77,9 +76,6 @@ public:
     // while holding a lease of the same kind.
     Lease acquire(const Kind &kind);
 
-    // Unloads the engines of that kind that are not on loan; the next acquire loads one again. Engines
-    // on loan stay and come back to the pool as usual.
-    void releaseIdle(const Kind &kind);
     // How many engines of that kind are loaded, on loan or idle.
     int loaded(const Kind &kind);
     // How many engines of all kinds are loaded.
@@ -89,24 +85,12 @@ public:
     // its language data loaded.
     static std::uint64_t loadsInProcess();
 
-    // How many engines of all kinds may be loaded at once; at least 1. Engines already loaded beyond it
-    // are unloaded only as room is needed. Unbounded until set.
-    void setCapacity(int engines);
-
 private:
     void giveBack(const Kind &kind, std::unique_ptr<Engine> engine);
-    bool idleElsewhere(const Kind &kind) const;
-    std::unique_ptr<Engine> takeLongestIdleElsewhere(const Kind &kind);
-
-    struct Idle
-    {
-        std::unique_ptr<Engine> engine;
-        std::uint64_t returned = 0; // when it came back, in the pool's own count of returns
-    };
 
     struct Engines
     {
-        std::vector<Idle> idle; // the latest returned last
+        std::vector<std::unique_ptr<Engine>> idle;
         int count = 0;
         bool failed = false;
     };
@@ -115,7 +99,5 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::map<Kind, Engines> m_kinds;
-    int m_capacity;
     int m_total = 0;
-    std::uint64_t m_returns = 0;
 };

@@ -1,6 +1,7 @@
 #include "recognition/engines/TesseractLineReader.h"
 
 #include <atomic>
+#include <future>
 #include <memory>
 #include <utility>
 
@@ -80,20 +81,31 @@ TesseractLineReader::Lease TesseractLineReader::primaryEngine(bool languageCorre
     return m_pool.acquire(TesseractEnginePool::Kind { m_primary, languageCorrection, limit });
 }
 
-TesseractLineReader::Lease TesseractLineReader::engine(const char *language, bool languageCorrection)
+TesseractLineReader::Lease TesseractLineReader::engine(const char *language)
 {
     if (!m_installed.contains(QString::fromLatin1(language)))
         return {};
-    return m_pool.acquire(TesseractEnginePool::Kind { language, languageCorrection, 1 });
+    // One engine of each for both passes, with its dictionary: they stay loaded once a line has asked
+    // for them, and an engine per pass would double their tens of megabytes for the few lines they read.
+    return m_pool.acquire(TesseractEnginePool::Kind { language, true, 1 });
 }
 
-void TesseractLineReader::releaseOtherLanguages(bool languageCorrection)
+void TesseractLineReader::warmUp(int perPass)
 {
-    for (const QString &language : std::as_const(m_installed)) {
-        const std::string code = language.toStdString();
-        if (code != m_primary)
-            m_pool.releaseIdle(TesseractEnginePool::Kind { code, languageCorrection, 1 });
+    if (!canRead())
+        return;
+    // Every engine of the kind each pass reads with, loading side by side and kept on loan until all
+    // have loaded, so that each loads its own and none is lent twice. Engines of other languages load
+    // only where a line asks for them.
+    std::vector<std::future<Lease>> loading;
+    for (const bool languageCorrection : { false, true }) {
+        for (int i = 0; i < perPass; ++i)
+            loading.push_back(std::async(
+                std::launch::async, [=, this] { return primaryEngine(languageCorrection, perPass); }));
     }
+    std::vector<Lease> loaded;
+    for (auto &lease : loading)
+        loaded.push_back(lease.get());
 }
 
 std::vector<LineReading::Line> TesseractLineReader::read(Engine &engine, const LineImage &image, bool block)

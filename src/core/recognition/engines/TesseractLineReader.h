@@ -37,17 +37,14 @@ public:
     // An engine of the primary languages (Simplified Chinese with English, else the first installed),
     // of which at most `limit` exist at once; an empty lease when their data cannot be loaded.
     Lease primaryEngine(bool languageCorrection, int limit);
-    // An engine of one other language, one at a time; an empty lease when it is not installed or cannot
-    // be loaded.
-    Lease engine(const char *language, bool languageCorrection);
+    // An engine of one other language, one at a time for both passes; an empty lease when it is not
+    // installed or cannot be loaded.
+    Lease engine(const char *language);
 
-    // How many engines of all languages and both kinds may be loaded at once; an engine that must load
-    // beyond it takes the place of an idle one.
-    void setEngineCapacity(int engines) { m_pool.setCapacity(engines); }
-
-    // Unloads the idle engines of the other languages of that kind: they are seldom needed, and each holds
-    // tens of megabytes.
-    void releaseOtherLanguages(bool languageCorrection);
+    // Loads the engines every image needs, `perPass` of the primary languages for each pass, on as many
+    // threads at once, and returns once they are loaded (or found unloadable); later reads find them
+    // ready.
+    void warmUp(int perPass);
 
     // Reads a prepared image. A single line gives at most one line; a block gives one per text line found.
     static std::vector<LineReading::Line> read(Engine &engine, const LineImage &image, bool block);
