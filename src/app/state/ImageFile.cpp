@@ -39,10 +39,21 @@ std::optional<QByteArray> readRegularFile(const QString &path, qint64 limit)
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
 #endif
-    // The file may have grown since it was looked at: never read past the limit.
-    QByteArray bytes = file.read(limit + 1);
-    if (bytes.size() > limit || file.error() != QFileDevice::NoError)
-        return std::nullopt;
+    // Read in pieces rather than into room for the largest file allowed: that room would be taken for
+    // every file, however small, and refused where address space is limited. The file may have grown
+    // since it was looked at: never read past the limit.
+    QByteArray bytes;
+    char piece[64 * 1024];
+    for (;;) {
+        const qint64 count = file.read(piece, qint64(sizeof piece));
+        if (count < 0 || file.error() != QFileDevice::NoError)
+            return std::nullopt;
+        if (count == 0)
+            break;
+        if (bytes.size() + count > limit)
+            return std::nullopt;
+        bytes.append(piece, qsizetype(count));
+    }
     return bytes;
 }
 
