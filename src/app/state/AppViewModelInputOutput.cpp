@@ -96,7 +96,8 @@ void AppViewModel::processImageFile(const QUrl &url)
         setStatusMessage(L10n::tr(QStringLiteral("status.badFile")));
         return;
     }
-    processImage(*image, false, true, {}, url);
+    // The file as a path on this machine, where an overwrite writes exactly the file that was read.
+    processImage(*image, false, true, {}, QUrl::fromLocalFile(ImageFile::localPath(url)));
 }
 
 void AppViewModel::saveAsFile()

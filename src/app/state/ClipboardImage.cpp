@@ -64,7 +64,10 @@ std::vector<QUrl> fileURLs(const QMimeData *data)
     std::vector<QUrl> unique;
     QSet<QString> seen;
     for (const QUrl &url : listed) {
-        const QFileInfo info(url.toLocalFile());
+        const QString path = ImageFile::localPath(url);
+        if (path.isEmpty())
+            continue;
+        const QFileInfo info(path);
         const QString canonical = info.canonicalFilePath();
         const QString key = canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
         if (seen.contains(key))

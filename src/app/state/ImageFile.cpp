@@ -1,7 +1,9 @@
 #include "state/ImageFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSysInfo>
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
@@ -10,6 +12,20 @@
 #endif
 
 namespace ImageFile {
+
+QString localPath(const QUrl &url)
+{
+    if (!url.isLocalFile())
+        return QString();
+    const QString host = url.host();
+    if (!host.isEmpty() && host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) != 0
+        && host.compare(QSysInfo::machineHostName(), Qt::CaseInsensitive) != 0)
+        return QString();
+    const QString path = url.path(QUrl::FullyDecoded);
+    if (path.isEmpty() || !QDir::isAbsolutePath(path))
+        return QString();
+    return path;
+}
 
 std::optional<QByteArray> readRegularFile(const QString &path, qint64 limit)
 {
@@ -59,9 +75,7 @@ std::optional<QByteArray> readRegularFile(const QString &path, qint64 limit)
 
 std::optional<SourceImage> load(const QUrl &url)
 {
-    if (!url.isLocalFile())
-        return std::nullopt;
-    const std::optional<QByteArray> bytes = readRegularFile(url.toLocalFile());
+    const std::optional<QByteArray> bytes = readRegularFile(localPath(url));
     if (!bytes)
         return std::nullopt;
     SourceImage image = SourceImage::fromData(*bytes);

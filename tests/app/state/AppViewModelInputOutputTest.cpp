@@ -297,6 +297,21 @@ TEST(DroppedFile, LoadsWhateverItsExtension)
     EXPECT_EQ(h.recognizer.requestCount(), 1u);
 }
 
+// "file://localhost/..." names the same file as "file:///...": it was once read (and would have been
+// overwritten) at "/localhost/...".
+TEST(DroppedFile, NamedThroughLocalhostIsReadAndOverwrittenAtItsPath)
+{
+    FilesHarness h;
+    const QUrl url = h.writeImage("photo.png", H::screen(), "png");
+    h.model->processImageFile(QUrl(QStringLiteral("file://localhost") + url.path()));
+    h.recognizer.finishLatest(kScene);
+    EXPECT_EQ(h.model->sourceFileURL(), url);
+    h.dialogs.confirmAnswer = true;
+    h.model->overwriteOriginalFile();
+    EXPECT_EQ(h.model->toastMessage(), L10n::tr("status.overwritten"));
+    EXPECT_EQ(pixels(QImage(h.path("photo.png"))), pixels(h.model->redactedCGImage()));
+}
+
 // ---- Save As --------------------------------------------------------------------------------------
 
 TEST(SaveAs, ProposesTheSourceNameWithMaskedInItsFolder)

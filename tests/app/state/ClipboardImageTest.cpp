@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QImageWriter>
 #include <QMimeData>
+#include <QSysInfo>
 #include <QTemporaryDir>
 
 #include "FakePasteboard.h"
@@ -182,6 +183,53 @@ TEST(ClipboardFileURLs, KeepsTheOrderOfFirstMention)
     EXPECT_TRUE(urls[0].toLocalFile().endsWith("b.png"));
     EXPECT_TRUE(urls[1].toLocalFile().endsWith("a.png"));
 }
+
+struct NamingCase
+{
+    const char *name;
+    // The URL, given the absolute path of an image that exists.
+    QString (*url)(const QString &path);
+    bool named; // whether the URL names that file
+};
+
+void PrintTo(const NamingCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class ClipboardFileNaming : public testing::TestWithParam<NamingCase>
+{
+};
+
+// A URL with another host names a file there: its path read here would be another file (the host was
+// once dropped, reading "/host/..." instead). A URL without a path named "no file" as an empty URL.
+TEST_P(ClipboardFileNaming, OnlyAbsolutePathsOnThisMachineNameAFile)
+{
+    Files files;
+    files.write("shot.png", encoded(solid(Qt::red), "png"));
+    const QString path = QFileInfo(files.path("shot.png")).canonicalFilePath();
+    auto *data = new QMimeData;
+    data->setData("text/uri-list", GetParam().url(path).toUtf8() + "\r\n");
+    const std::vector<QUrl> urls = ClipboardImage::fileURLs(data);
+    delete data;
+    if (GetParam().named) {
+        ASSERT_EQ(urls.size(), 1u);
+        EXPECT_EQ(urls.front(), QUrl::fromLocalFile(path));
+    } else {
+        EXPECT_TRUE(urls.empty()) << qPrintable(urls.front().toString());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ClipboardFileNaming,
+    testing::Values(NamingCase { "NoHost", [](const QString &p) { return "file://" + p; }, true },
+        NamingCase { "Localhost", [](const QString &p) { return "file://localhost" + p; }, true },
+        NamingCase { "ThisMachine", [](const QString &p) { return "file://" + QSysInfo::machineHostName() + p; },
+            true },
+        NamingCase { "AnotherHost", [](const QString &p) { return "file://elsewhere.example" + p; }, false },
+        NamingCase { "NoPath", [](const QString &) { return QStringLiteral("file://"); }, false },
+        NamingCase { "EmptyPath", [](const QString &) { return QStringLiteral("file:"); }, false },
+        NamingCase { "RelativePath", [](const QString &) { return QStringLiteral("file:shot.png"); }, false }),
+    [](const testing::TestParamInfo<NamingCase> &info) { return std::string(info.param.name); });
 
 TEST(ClipboardWrite, OffersPngFirstThenTiff)
 {
