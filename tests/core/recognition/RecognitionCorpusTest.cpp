@@ -57,7 +57,7 @@ const Floors variantAFloors = {
     //                            at least:           at most: readable rows,
     // scene                       read masked confirmed   key  wrapped  decoy findings
     { "chat-en-2x",              {   11,   11,   11,   0,   0,   0 } },
-    { "chat-ja-ko",              {    8,    5,    5,   0,   0,   0 } },
+    { "chat-ja-ko",              {    8,    6,    6,   0,   0,   0 } },
     { "chat-zh",                 {   14,    9,    9,   0,   0,   0 } },
     { "desktop-admin-4k",        {   61,   60,   53,   0,   0,   7 } },
     { "desktop-ide-1080p",       {   20,   22,   22,   0,   0,   7 } },
@@ -78,7 +78,7 @@ const Floors variantBFloors = {
     //                            at least:           at most: readable rows,
     // scene                       read masked confirmed   key  wrapped  decoy findings
     { "chat-en-2x",              {   12,   11,   11,   0,   2,   0 } },
-    { "chat-ja-ko",              {    8,    4,    4,   0,   0,   0 } },
+    { "chat-ja-ko",              {    8,    5,    5,   0,   0,   0 } },
     { "chat-zh",                 {   13,    9,    9,   0,   0,   0 } },
     { "desktop-admin-4k",        {   61,   51,   51,  27,   0,   0 } },
     { "desktop-ide-1080p",       {   20,   21,   21,   0,   0,   7 } },
