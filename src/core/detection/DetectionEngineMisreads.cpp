@@ -164,9 +164,12 @@ bool isClosingCharacter(QChar c)
 
 enum class Boundary { none, begin, end };
 
+// Hyphens, and what a recognizer reads for a run of them: dashes, a box-drawing line, the ideograph
+// for one.
 bool isDash(QChar c)
 {
-    return c == u'-' || c == u'\u2013' || c == u'\u2014';
+    return c == u'-' || c == u'\u2012' || c == u'\u2013' || c == u'\u2014' || c == u'\u2015' || c == u'\u2500'
+        || c == u'\u4E00';
 }
 
 // A boundary line of a key block in the textual encoding: dashes, "BEGIN" or "END", the label (any
@@ -180,7 +183,7 @@ Boundary boundaryOf(const QString &lineText)
         ++begin;
     while (end > begin && isDash(text[end - 1]))
         --end;
-    if (begin < 3 || text.size() - end < 3)
+    if (begin < 2 || text.size() - end < 2)
         return Boundary::none;
     const QStringList words = text.mid(begin, end - begin).split(u' ', Qt::SkipEmptyParts);
     if (words.size() < 3 || words.size() > 6)
@@ -214,13 +217,24 @@ std::optional<qsizetype> bodyRowWidth(const QString &lineText)
     const QStringList pieces = lineText.split(u' ', Qt::SkipEmptyParts);
     if (pieces.isEmpty() || pieces.size() > 3)
         return std::nullopt;
+    // The recognizer reads a few glyphs of a row as brackets, bars or punctuation.
+    constexpr qsizetype kMisreadGlyphs = 2;
     qsizetype width = 0;
+    qsizetype misread = 0;
     for (const QString &piece : pieces) {
-        if (!std::all_of(piece.begin(), piece.end(), isBase64Character)
-            || (pieces.size() > 1 && isWordLike(piece)))
+        if (pieces.size() > 1 && isWordLike(piece))
             return std::nullopt;
-        width += piece.size();
+        for (QChar c : piece) {
+            if (isBase64Character(c))
+                ++width;
+            else if (QStringView(u"[]{}()|!-_.,:;'`").contains(c) && ++misread <= kMisreadGlyphs)
+                continue;
+            else
+                return std::nullopt;
+        }
     }
+    if (width == 0)
+        return std::nullopt;
     return width;
 }
 
@@ -257,7 +271,7 @@ std::optional<size_t> adjacentRow(const std::vector<LineSpan> &spans, size_t fro
 bool startsWithDashes(const QString &lineText)
 {
     const QString text = Text::trimmedPlain(lineText);
-    return text.size() >= 3 && isDash(text[0]) && isDash(text[1]) && isDash(text[2]);
+    return text.size() >= 2 && isDash(text[0]) && isDash(text[1]);
 }
 
 // The rows of a key block from its boundary line `boundary`, walking down from a begin line or up from

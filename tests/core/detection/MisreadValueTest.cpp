@@ -144,6 +144,9 @@ INSTANTIATE_TEST_SUITE_P(Detection, MisreadKeyBlock,
             boundary("END", "OPENSSH"), 1, 9 },
         KeyBlockCase { "lower-case l for I in the end line", boundary("BEGIN", "EC"),
             boundary("END", "EC", "PRlVATE KEY"), 1, 9 },
+        KeyBlockCase { "dashes read as long dashes and ideographs",
+            u"\u2014\u2014BEGIN OPENSSH "_s + keyLabel + u"\u4E00\u4E00\u4E00"_s,
+            u"\u2014\u2014END OPENSSH "_s + keyLabel + u"\u4E00\u4E00\u4E00"_s, 1, 9 },
         // No end line read at all: the body is masked to its last row.
         KeyBlockCase { "begin only", boundary("BEGIN", ""), "", 1, 8 },
         // An end line too garbled to be read as one: it is dashes after the body, so it goes too.
