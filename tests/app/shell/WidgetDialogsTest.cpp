@@ -6,11 +6,13 @@
 #include <optional>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -35,6 +37,17 @@ public:
             QWidget *modal = QApplication::activeModalWidget();
             if (!modal || !modal->isVisible())
                 return;
+            // A window is answered once it has been up a moment, as a person would: the file dialog
+            // finishes loading its folder after it shows, and that load may still select a file and
+            // write its name into the field.
+            if (modal != m_shown) {
+                m_shown = modal;
+                m_shownFor.start();
+                return;
+            }
+            if (m_shownFor.elapsed() < kSettle)
+                return;
+            m_shown = nullptr;
             if (m_next < m_steps.size() && m_steps[m_next](modal)) {
                 ++m_next;
                 return;
@@ -52,7 +65,11 @@ public:
 private:
     std::vector<Step> m_steps;
     std::size_t m_next = 0;
+    static constexpr qint64 kSettle = 150; // ms
+
     QStringList m_unexpected;
+    QPointer<QWidget> m_shown;
+    QElapsedTimer m_shownFor;
     QTimer m_poll;
 };
 
