@@ -12,6 +12,15 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
+// A table case's name as a test name: what is not a letter or digit becomes an underscore.
+const auto caseName = [](const auto &info) {
+    QString name = QString::fromLatin1(info.param.name);
+    for (QChar &c : name)
+        if (!c.isLetterOrNumber())
+            c = u'_';
+    return name.toStdString();
+};
+
 // Rows of a monospaced screen: 8 px per character, 20 px apart, 18 px tall, starting at x = `left`
 // (or at the given column).
 struct Row
@@ -154,13 +163,7 @@ INSTANTIATE_TEST_SUITE_P(Detection, MisreadKeyBlock,
             "end beyond reading", boundary("BEGIN", "RSA"), "-----EMD RSA PRIVATE KEV-----", 1, 9 },
         // No begin line read: the body is masked up to its first row from the end line.
         KeyBlockCase { "end only", "", boundary("END", "RSA"), 1, 8 }),
-    [](const auto &info) {
-        QString name = QString::fromLatin1(info.param.name);
-        for (QChar &c : name)
-            if (!c.isLetterOrNumber())
-                c = u'_';
-        return name.toStdString();
-    });
+    caseName);
 
 TEST(Detection, KeyBoundaryWithoutBodyRowsMasksNothing)
 {
@@ -251,13 +254,7 @@ INSTANTIATE_TEST_SUITE_P(Detection, SplitValue,
             "contextual_key", false },
         SplitCase { "a complete key of fixed length", "", FakeSecrets::awsAccessKeyId(),
             " " + FakeSecrets::run(40, 9, base64Alphabet), "aws_access_key", false }),
-    [](const auto &info) {
-        QString name = QString::fromLatin1(info.param.name);
-        for (QChar &c : name)
-            if (!c.isLetterOrNumber())
-                c = u'_';
-        return name.toStdString();
-    });
+    caseName);
 
 // ---- Wrapped values --------------------------------------------------------------------------------
 
@@ -332,13 +329,7 @@ INSTANTIATE_TEST_SUITE_P(Detection, WrappedConfirmedValue,
             { { "SESSION_SECRET=" + FakeSecrets::run(45, 29) }, { "OTHER_SETTING=enabled" } }, 0, 15, 0 },
         WrapCase { "a line number on the row below",
             { { "3 SESSION_SECRET=" + FakeSecrets::run(45, 30) }, { "4 X-Maps-Key: none" } }, 0, 17, 0 }),
-    [](const auto &info) {
-        QString name = QString::fromLatin1(info.param.name);
-        for (QChar &c : name)
-            if (!c.isLetterOrNumber())
-                c = u'_';
-        return name.toStdString();
-    });
+    caseName);
 
 // ---- Separators read as look-alikes ---------------------------------------------------------------
 
