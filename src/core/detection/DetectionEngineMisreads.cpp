@@ -140,18 +140,21 @@ bool isWordLike(QStringView run)
         [](const QString &p) { return p.size() >= 2 && std::any_of(p.begin(), p.end(), isVowel); });
 }
 
-// The run would be a high-entropy finding of its own: a token of at least 20 characters, between word
-// boundaries, more than 3.6 bits of entropy per character.
+// The run would be a high-entropy finding of its own: a token of the heuristic's length, between word
+// boundaries, above its entropy per character.
 bool wouldBeHighEntropy(QStringView run)
 {
     static const QString tokenCharacters = QStringLiteral("_-/+=");
     const auto isWordCharacter
         = [](QChar c) { return c.unicode() < 0x80 && (c.isLetterOrNumber() || c == u'_'); };
-    if (run.size() < 20 || !isWordCharacter(run.front()) || !isWordCharacter(run.back()))
+    if (run.size() < SensitiveRuleEngine::kHighEntropyMinCharacters
+        || run.size() > SensitiveRuleEngine::kHighEntropyMaxCharacters || !isWordCharacter(run.front())
+        || !isWordCharacter(run.back()))
         return false;
     const bool tokenOnly = std::all_of(run.begin(), run.end(),
         [&](QChar c) { return (c.unicode() < 0x80 && c.isLetterOrNumber()) || tokenCharacters.contains(c); });
-    return tokenOnly && SensitiveRuleEngine::calculateShannonEntropy(run.toString()) > 3.6;
+    return tokenOnly && SensitiveRuleEngine::calculateShannonEntropy(run.toString())
+        > SensitiveRuleEngine::kHighEntropyBitsPerCharacter;
 }
 
 // Characters that may close a value: quotes, a comma, brackets, a semicolon.

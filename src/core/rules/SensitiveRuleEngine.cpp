@@ -109,6 +109,7 @@ const BuiltinRule builtinRules[] = {
 const char *const contextualPattern
     = R"re((?i)(?:export\s+)?([A-Za-z0-9_\-\.\x{4E00}-\x{9FFF}]{2,40}+)['"]?\s*[:=：]\s*(['"]?)([^\s'"#\r\n]+)\2)re";
 // Long runs of token characters, judged afterwards by their entropy.
+// Its upper bound is SensitiveRuleEngine::kHighEntropyMaxCharacters.
 const char *const entropyTokenPattern = R"re(\b[A-Za-z0-9_\-\/\+=]{16,80}\b)re";
 
 Regex compileHeuristicPattern(const char *pattern)

@@ -76,6 +76,12 @@ public:
     // Shannon entropy in bits per character (characters are grapheme clusters).
     static double calculateShannonEntropy(const QString &text);
 
+    // A token of the high-entropy heuristic is a finding from this many characters, below which too many
+    // ordinary identifiers look random, up to the longest token its pattern takes, and above this entropy.
+    static constexpr int kHighEntropyMinCharacters = 20;
+    static constexpr int kHighEntropyMaxCharacters = 80;
+    static constexpr double kHighEntropyBitsPerCharacter = 3.6;
+
 private:
     SensitiveRuleEngine();
 

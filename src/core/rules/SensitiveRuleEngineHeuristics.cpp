@@ -117,8 +117,8 @@ std::vector<RuleMatch> SensitiveRuleEngine::detectHighEntropyStrings(const QStri
             continue;
         const QString token = text.mid(range->start, range->length());
         const double entropy = calculateShannonEntropy(token);
-        // The pattern admits 16 characters; below 20 too many ordinary identifiers look random.
-        if (!(entropy > 3.6) || Text::characterCount(token) < 20)
+        // The pattern admits 16 characters; below the minimum too many ordinary identifiers look random.
+        if (!(entropy > kHighEntropyBitsPerCharacter) || Text::characterCount(token) < kHighEntropyMinCharacters)
             continue;
 
         const RedactRule rule { QStringLiteral("high_entropy"),
