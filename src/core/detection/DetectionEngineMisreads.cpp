@@ -35,7 +35,7 @@ QStringView lookAlikesOf(QChar letter)
     case u'D':
         return u"0";
     case u'G':
-        return u"6";
+        return u"6@";
     case u'I':
         return u"1l|!";
     case u'O':
@@ -186,7 +186,11 @@ Boundary boundaryOf(const QString &lineText)
         ++begin;
     while (end > begin && isDash(text[end - 1]))
         --end;
-    if (begin < 2 || text.size() - end < 2)
+    // A font that joins hyphens into one line may have the whole run read as a single long dash.
+    const auto isDashRun = [&](qsizetype from, qsizetype to) {
+        return to - from >= 2 || (to - from == 1 && text[from] != u'-');
+    };
+    if (!isDashRun(0, begin) || !isDashRun(end, text.size()))
         return Boundary::none;
     const QStringList words = text.mid(begin, end - begin).split(u' ', Qt::SkipEmptyParts);
     if (words.size() < 3 || words.size() > 6)

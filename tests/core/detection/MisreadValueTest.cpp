@@ -156,8 +156,13 @@ INSTANTIATE_TEST_SUITE_P(Detection, MisreadKeyBlock,
         KeyBlockCase { "dashes read as long dashes and ideographs",
             u"\u2014\u2014BEGIN OPENSSH "_s + keyLabel + u"\u4E00\u4E00\u4E00"_s,
             u"\u2014\u2014END OPENSSH "_s + keyLabel + u"\u4E00\u4E00\u4E00"_s, 1, 9 },
+        KeyBlockCase { "one long dash and an at sign for G",
+            u"\u2014BE@IN RSA "_s + keyLabel + u"\u2014\u2014\u2014"_s,
+            u"\u4E00\u4E00\u4E00END RSA "_s + keyLabel + u"\u2014\u2014\u2014"_s, 1, 9 },
         // No end line read at all: the body is masked to its last row.
         KeyBlockCase { "begin only", boundary("BEGIN", ""), "", 1, 8 },
+        KeyBlockCase { "begin only, one long dash and an at sign for G",
+            u"\u2014BE@IN RSA "_s + keyLabel + u"\u2014\u2014\u2014"_s, "", 1, 8 },
         // An end line too garbled to be read as one: it is dashes after the body, so it goes too.
         KeyBlockCase {
             "end beyond reading", boundary("BEGIN", "RSA"), "-----EMD RSA PRIVATE KEV-----", 1, 9 },

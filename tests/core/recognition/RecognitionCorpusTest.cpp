@@ -80,7 +80,7 @@ const Floors variantBFloors = {
     { "chat-en-2x",              {   12,   11,   11,   0,   2,   0 } },
     { "chat-ja-ko",              {    8,    5,    5,   0,   0,   0 } },
     { "chat-zh",                 {   13,    9,    9,   0,   0,   0 } },
-    { "desktop-admin-4k",        {   61,   51,   51,  27,   0,   0 } },
+    { "desktop-admin-4k",        {   61,   52,   52,   0,   0,   0 } },
     { "desktop-ide-1080p",       {   20,   21,   21,   0,   0,   7 } },
     { "editor-dark-env",         {   12,   18,   18,   0,   0,   4 } },
     { "editor-light-config-2x",  {    8,    8,    8,   0,   0,   1 } },
@@ -90,7 +90,7 @@ const Floors variantBFloors = {
     { "form-zh-2x",              {    8,    6,    6,   0,   0,   0 } },
     { "notes-qr",                {    7,    6,    6,   0,   0,   1 } },
     { "terminal-logs-2x",        {   30,   27,   27,   0,   2,   1 } },
-    { "terminal-private-key",    {    1,    1,    1,  29,   0,   0 } },
+    { "terminal-private-key",    {    1,    2,    2,   0,   0,   0 } },
     { "terminal-shell",          {   20,   17,   17,   0,   0,   4 } },
     { "vim-wrapped-2x",          {    5,    4,    4,   0,   6,   0 } },
 };
