@@ -199,6 +199,9 @@ std::vector<DetectedSensitiveItem> detect(const std::vector<OCRTextLine> &lines,
         std::vector<RuleMatch> plainMatches = engine.findMatches(plain.text, allowedCategories, true);
         std::vector<RuleMatch> separators = lookAlikeSeparatorMatches(plain, plainMatches, allowedCategories);
         std::move(separators.begin(), separators.end(), std::back_inserter(plainMatches));
+        std::vector<RuleMatch> identifiers
+            = lookAlikeIdentifierMatches(plain, plainMatches, allowedCategories);
+        std::move(identifiers.begin(), identifiers.end(), std::back_inserter(plainMatches));
         continuePastSpaces(plainMatches, plain.text);
         std::vector<PiecedMatch> keyBlocks = privateKeyBlocks(plain, plainMatches, allowedCategories);
         std::vector<PiecedMatch> plainPieced = asPieced(std::move(plainMatches));

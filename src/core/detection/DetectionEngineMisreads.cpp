@@ -529,6 +529,104 @@ std::optional<SeparatorReading> readSeparators(const QString &line)
     return reading;
 }
 
+// ---- Identifiers whose frame was read as look-alikes ------------------------------------------------
+
+// One reading of a line with what the recognizer misread around an identifier put right: the text, and
+// where each of its positions stands in the line as read.
+struct IdentifierReading
+{
+    QString text;
+    std::vector<qsizetype> original; // one per UTF-16 unit of `text`, and one past its end
+};
+
+bool isIdeograph(QChar c)
+{
+    return !c.isSurrogate() && containsCJK(QStringView(&c, 1));
+}
+
+bool isASCIILetterOrDigit(QChar c)
+{
+    return c.unicode() < 0x80 && c.isLetterOrNumber();
+}
+
+// The capital O the recognizer reads for a zero, put back where an IBAN has digits: in its check digits
+// and next to another digit. Letters of a bank code stay letters.
+bool readIBANZeros(QString &line)
+{
+    static const auto shape = Regex::compile(
+        QStringLiteral("(?i)\\b[A-Z]{2}[0-9O]{2}(?:[ ]?[A-Z0-9]{4}){2,7}(?:[ ]?[A-Z0-9]{1,4})?\\b"));
+    if (!shape || !line.contains(u'O'))
+        return false;
+    bool changed = false;
+    for (const Regex::Match &match : shape->scan(line).matches) {
+        std::vector<qsizetype> positions; // of its characters, spaces left out
+        for (qsizetype i = match.whole().start; i < match.whole().end; ++i) {
+            if (line[i] != u' ')
+                positions.push_back(i);
+        }
+        const auto isDigitAt = [&](size_t k) {
+            return k < positions.size() && line[positions[k]].unicode() < 0x80
+                && line[positions[k]].isDigit();
+        };
+        std::vector<qsizetype> zeros;
+        for (size_t k = 0; k < positions.size(); ++k) {
+            if (line[positions[k]] == u'O'
+                && (k == 2 || k == 3 || (k > 0 && isDigitAt(k - 1)) || isDigitAt(k + 1)))
+                zeros.push_back(positions[k]);
+        }
+        for (qsizetype at : zeros)
+            line[at] = u'0';
+        changed = changed || !zeros.empty();
+    }
+    return changed;
+}
+
+// The labels of identity numbers as the recognizer reads them: the traditional label of a resident
+// identity number comes back in simplified characters but for its second one, and the full stop of
+// "Passport No." keeps the label from ending where the number begins.
+bool readIdentityLabels(QString &line)
+{
+    static const auto passportNumber
+        = Regex::compile(QStringLiteral("(?i)\\bpassport\\s*no(\\.)[:\\x{FF1A}#\\s]"));
+    bool changed = false;
+    for (qsizetype at = line.indexOf(u"身分证"); at >= 0; at = line.indexOf(u"身分证", at + 1)) {
+        line[at + 1] = u'份';
+        changed = true;
+    }
+    if (passportNumber && line.contains(u'.')) {
+        for (const Regex::Match &match : passportNumber->scan(line).matches) {
+            line[match.groups[1].start] = u' ';
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+// A line's identifiers read right: zeros of IBANs, labels, and a space between an ideograph and a letter
+// or digit written right against it (Chinese sets no space there, and the rules want a word boundary).
+std::optional<IdentifierReading> readIdentifiers(const QString &line)
+{
+    QString text = line;
+    bool changed = readIBANZeros(text);
+    changed = readIdentityLabels(text) || changed;
+    IdentifierReading reading;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (i > 0
+            && ((isIdeograph(text[i - 1]) && isASCIILetterOrDigit(text[i]))
+                || (isASCIILetterOrDigit(text[i - 1]) && isIdeograph(text[i])))) {
+            reading.text += u' ';
+            reading.original.push_back(i);
+            changed = true;
+        }
+        reading.text += text[i];
+        reading.original.push_back(i);
+    }
+    reading.original.push_back(text.size());
+    if (!changed)
+        return std::nullopt;
+    return reading;
+}
+
 } // namespace
 
 std::vector<PiecedMatch> asPieced(std::vector<RuleMatch> matches)
@@ -754,6 +852,31 @@ std::vector<RuleMatch> lookAlikeSeparatorMatches(
                 [&](const RuleMatch &m) { return m.rule.id == id && m.range.overlaps(range); });
             if (!alreadyFound)
                 added.push_back({ match.rule, range, match.matchedString });
+        }
+    }
+    return added;
+}
+
+std::vector<RuleMatch> lookAlikeIdentifierMatches(
+    const Aggregation &plain, const std::vector<RuleMatch> &found, const AllowedCategories &allowed)
+{
+    std::vector<RuleMatch> added;
+    const SensitiveRuleEngine &engine = SensitiveRuleEngine::shared();
+    for (const LineSpan &span : plain.spans) {
+        const auto reading = readIdentifiers(span.line.text);
+        if (!reading)
+            continue;
+        for (const RuleMatch &match : engine.findMatches(reading->text, allowed, false)) {
+            const QString &id = match.rule.id;
+            if (id != u"iban" && id != u"cn_id_card" && id != u"labeled_id")
+                continue;
+            const TextRange r = match.range;
+            const TextRange range { span.utf16Start + reading->original[size_t(r.start)],
+                span.utf16Start + reading->original[size_t(r.end - 1)] + 1 };
+            const bool alreadyFound = std::any_of(found.begin(), found.end(),
+                [&](const RuleMatch &m) { return m.rule.id == id && m.range.overlaps(range); });
+            if (!alreadyFound)
+                added.push_back({ match.rule, range, plain.text.mid(range.start, range.length()) });
         }
     }
     return added;

@@ -50,4 +50,10 @@ void continueWrappedValues(std::vector<PiecedMatch> &matches, const Aggregation 
 std::vector<RuleMatch> lookAlikeSeparatorMatches(
     const Aggregation &plain, const std::vector<RuleMatch> &found, const AllowedCategories &allowed);
 
+// Identifiers a rule refused only because of a look-alike around them: an IBAN whose zeros were read as
+// the capital O, an identity number's label read in the other script's form or with the full stop of
+// "No." before the number, an ideograph written right against the number.
+std::vector<RuleMatch> lookAlikeIdentifierMatches(
+    const Aggregation &plain, const std::vector<RuleMatch> &found, const AllowedCategories &allowed);
+
 } // namespace DetectionEngine

@@ -383,6 +383,53 @@ TEST(Detection, SeparatorReadAsALookAlikeKeepsTheMatch)
     }
 }
 
+// ---- Identifiers read with a look-alike around them -------------------------------------------------
+
+TEST(Detection, IdentifierReadWithALookAlikeKeepsTheMatch)
+{
+    const std::vector<SeparatorCase> cases = {
+        { "O for 0 in the check digits of an IBAN", "Payout IBAN NLO2 INGB 6629 9447 46", "iban",
+            "NLO2 INGB 6629 9447 46" },
+        { "O for 0 next to digits of an IBAN", "FR14 2004 1010 0505 0001 3MO2 6O6 (Lyon)", "iban",
+            "FR14 2004 1010 0505 0001 3MO2 6O6" },
+        { "full stop after No before a passport number",
+            "they also want Passport No. 357325611, I'll ask her", "labeled_id", "357325611" },
+        { "traditional identity label read in simplified characters but one",
+            u"我的身分证号 : A210431548，文件明天寄出。"_s, "labeled_id", "A210431548" },
+        { "identity number right after an ideograph", u"她的身份证号是110105199003078166对吧"_s, "cn_id_card",
+            "110105199003078166" },
+        // Read right, or nothing a look-alike would explain: nothing changes.
+        { "IBAN read right", "Payout IBAN NL02 INGB 6629 9447 46", "iban", "NL02 INGB 6629 9447 46" },
+        { "check digits wrong with the zero read", "Payout IBAN NLO2 INGB 6629 9447 47", "iban", "" },
+        { "letter O of a bank code read right", "ref GB47 LOYD 3096 1700 7094 39", "iban",
+            "GB47 LOYD 3096 1700 7094 39" },
+        { "passport number still to come", "Passport No. pending, ask her again", "labeled_id", "" },
+        { "number after an ideograph failing its check", u"订单号是110105199003078167对吧"_s, "cn_id_card",
+            "" },
+    };
+    for (const SeparatorCase &c : cases) {
+        // Ideographs are drawn two columns wide.
+        const double columns = DetectionEngine::visualColumns(c.line);
+        const std::vector<OCRTextLine> lines { { c.line, QRectF(10, 10, 8.0 * columns, 18), std::nullopt } };
+        const auto items = detect(lines);
+        const auto found = withRule(items, c.ruleId);
+        if (c.found.isEmpty()) {
+            EXPECT_TRUE(found.empty()) << c.name;
+            continue;
+        }
+        EXPECT_EQ(found.size(), 1u) << c.name;
+        if (found.size() != 1u)
+            continue;
+        EXPECT_EQ(found[0].text.toStdString(), c.found.toStdString()) << c.name;
+        EXPECT_TRUE(found[0].isEnabled) << c.name;
+        const qsizetype at = c.line.indexOf(c.found);
+        const double from = 10 + 8.0 * DetectionEngine::visualColumns(c.line.left(at));
+        const double to = from + 8.0 * DetectionEngine::visualColumns(c.found);
+        EXPECT_LE(found[0].pixelRect.left(), from + 1) << c.name;
+        EXPECT_GE(found[0].pixelRect.right(), to - 1) << c.name;
+    }
+}
+
 } // namespace
 
 namespace {

@@ -36,7 +36,7 @@ const Floors corpusFloors = {
     //                            at least:           at most: readable rows,
     // scene                       read masked confirmed   key  wrapped  decoy findings
     { "chat-en-2x",              {   14,   11,   11,   0,   0,   0 } },
-    { "chat-ja-ko",              {    9,    4,    4,   0,   0,   0 } },
+    { "chat-ja-ko",              {    9,    5,    5,   0,   0,   0 } },
     { "chat-zh",                 {   14,   10,   10,   0,   0,   0 } },
     { "desktop-admin-4k",        {   66,   61,   54,   0,   0,   7 } },
     { "desktop-ide-1080p",       {   25,   23,   23,   0,   0,   7 } },
@@ -56,10 +56,10 @@ const Floors corpusFloors = {
 const Floors variantAFloors = {
     //                            at least:           at most: readable rows,
     // scene                       read masked confirmed   key  wrapped  decoy findings
-    { "chat-en-2x",              {   11,   11,   11,   0,   0,   0 } },
-    { "chat-ja-ko",              {    8,    6,    6,   0,   0,   0 } },
+    { "chat-en-2x",              {   11,   12,   12,   0,   0,   0 } },
+    { "chat-ja-ko",              {    8,    7,    7,   0,   0,   0 } },
     { "chat-zh",                 {   14,    9,    9,   0,   0,   0 } },
-    { "desktop-admin-4k",        {   61,   60,   53,   0,   0,   7 } },
+    { "desktop-admin-4k",        {   61,   61,   54,   0,   0,   7 } },
     { "desktop-ide-1080p",       {   20,   22,   22,   0,   0,   7 } },
     { "editor-dark-env",         {   11,   17,   17,   0,   0,   4 } },
     { "editor-light-config-2x",  {   10,   11,   11,   0,   0,   1 } },
@@ -78,9 +78,9 @@ const Floors variantBFloors = {
     //                            at least:           at most: readable rows,
     // scene                       read masked confirmed   key  wrapped  decoy findings
     { "chat-en-2x",              {   12,   11,   11,   0,   2,   0 } },
-    { "chat-ja-ko",              {    8,    5,    5,   0,   0,   0 } },
+    { "chat-ja-ko",              {    8,    6,    6,   0,   0,   0 } },
     { "chat-zh",                 {   13,    9,    9,   0,   0,   0 } },
-    { "desktop-admin-4k",        {   61,   52,   52,   0,   0,   0 } },
+    { "desktop-admin-4k",        {   61,   54,   54,   0,   0,   0 } },
     { "desktop-ide-1080p",       {   20,   21,   21,   0,   0,   7 } },
     { "editor-dark-env",         {   12,   18,   18,   0,   0,   4 } },
     { "editor-light-config-2x",  {    8,    8,    8,   0,   0,   1 } },
