@@ -282,9 +282,13 @@ Aggregation aggregateGluingContinuations(const std::vector<OCRTextLine> &lines)
     for (size_t i = 0; i < lines.size(); ++i) {
         std::optional<size_t> continued;
         std::optional<QString> openToken;
-        // A line beside this one on the same row is no row it continues: a wrap goes on below.
+        // A line beside this one on the same row is no row it continues: a wrap goes on below. So is a
+        // line on the same row left of it, read after it because its top lies a little lower (a line
+        // number in a gutter).
         const auto above = lineAboveInColumn(lines, i);
-        const bool previousBeside = i > 0 && sideBySide(lines[i - 1].pixelRect, lines[i].pixelRect);
+        const bool previousBeside = i > 0
+            && (sideBySide(lines[i - 1].pixelRect, lines[i].pixelRect)
+                || sideBySide(lines[i].pixelRect, lines[i - 1].pixelRect));
         if (i > 0 && !previousBeside && (openToken = continues(i - 1, i))) {
             continued = i - 1;
         } else if (above && chains[chainOf[*above]].lines.back() == *above && continuesToken(*above, i)) {

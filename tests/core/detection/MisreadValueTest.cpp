@@ -476,4 +476,20 @@ TEST(Detection, LineNumbersUnderAKeyAreNoPartOfIt)
         EXPECT_TRUE(untouched(items, lines[i])) << qPrintable(lines[i].text);
 }
 
+TEST(Detection, LineNumberOnTheValuesOwnRowIsNoPartOfIt)
+{
+    // The gutter's number stands a little lower than its row's text, so it is read after it; it is no
+    // wrap of the value, which goes on below.
+    const QString key = "OPENAI_API_KEY=" + FakeSecrets::openAIProjectKey(5);
+    const QString uri = "DATABASE_URL=postgres://svc:" + FakeSecrets::run(12, 6) + "@db01.corp:5432Vpayments";
+    for (const QString &text : { key, uri }) {
+        const std::vector<OCRTextLine> lines { { text, QRectF(40, 10, 8.0 * double(text.size()), 18),
+                                                   std::nullopt },
+            { "8", QRectF(10, 12, 8, 14), std::nullopt } };
+        const auto items = detect(lines);
+        EXPECT_TRUE(masked(items, lines[0], text.indexOf(u'=') + 1)) << qPrintable(text);
+        EXPECT_TRUE(untouched(items, lines[1])) << qPrintable(text);
+    }
+}
+
 } // namespace
