@@ -34,8 +34,9 @@ constexpr int kDescender = kBaseline + 3; // last row of a small letter hanging 
 // top left corner rounded off, 's' a '5' from the x-height, 'q' a small f (a stroke with a hook right along
 // its top and a crossbar both ways below it), 'F' and 'T' the capitals, 't' a stroke from below the top with
 // a crossbar both ways, 'I' a stroke with bars both ways at top and foot, 'r' a stroke from the x-height with
-// a serif left and an arm right at its top and a foot both ways. `reading` is what the recognizer reported
-// for each cell.
+// a serif left and an arm right at its top and a foot both ways, '%' an at sign drawn as a small a inside a
+// ring that rises above the x-height, round at its top, and runs down its right side to a round foot three
+// rows below the baseline, open at its left. `reading` is what the recognizer reported for each cell.
 struct Page
 {
     QImage image;
@@ -152,6 +153,15 @@ Page page(const QString &shapes, const QString &reading)
             painter.drawRect(glyph.left(), kXTop, 2, kBaseline - kXTop + 1);
             painter.drawRect(glyph.right() - 1, kXTop, 2, kDescender - kXTop + 1);
             painter.drawRect(glyph.left(), kDescender - 1, glyph.width(), 2);
+        } else if (shapes[i] == u'%') {
+            painter.drawRect(glyph.left() + 2, kTop + 2, 6, 2);
+            painter.drawRect(glyph.left(), kTop + 4, 2, kBaseline - kTop - 6);
+            painter.drawRect(glyph.right() - 1, kTop + 4, 2, kBaseline - kTop - 2);
+            painter.drawRect(glyph.left() + 4, kBaseline + 2, 4, 2);
+            painter.drawRect(glyph.left() + 3, kXTop + 2, 4, 2);
+            painter.drawRect(glyph.left() + 3, kBaseline - 1, 4, 2);
+            painter.drawRect(glyph.left() + 3, kXTop + 2, 2, kBaseline - kXTop - 2);
+            painter.drawRect(glyph.left() + 6, kXTop + 1, 2, kBaseline - kXTop);
         } else if (shapes[i] == u'H') {
             painter.drawRect(glyph.left(), glyph.top(), 2, glyph.height());
             painter.drawRect(glyph.right() - 1, glyph.top(), 2, glyph.height());
@@ -306,6 +316,34 @@ INSTANTIATE_TEST_SUITE_P(GlyphShapes, Corners,
         StemCase { "fiveAmongCapitalsAlone", u"HH5H", u"HHSH", u"HH5H" },
         StemCase { "fiveWithItsTailFurtherLeft", u"HHnn$", u"HHnnS", u"HHnn5" },
         StemCase { "smallSWithTheFivesCornerAmongCapitalsAlone", u"HHsH", u"HHSH", u"HHSH" }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+class AtSigns : public ::testing::TestWithParam<StemCase>
+{
+};
+
+TEST_P(AtSigns, ReadAsLettersAreSettledByHowFarTheyReachAboveAndBelow)
+{
+    const StemCase &c = GetParam();
+    Page p = page(QString::fromUtf16(c.shapes), QString::fromUtf16(c.reading));
+    GlyphShapes::settleAtSigns(p.line, TextLineFinder::InkMap(p.image));
+    EXPECT_EQ(p.line.plainText(), QString::fromUtf16(c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(GlyphShapes, AtSigns,
+    // The small letters are drawn as cups, which stand on the baseline over their whole width.
+    ::testing::Values(StemCase { "readAsSmallA", u"vv%vv", u"nnann", u"nn@nn" },
+        StemCase { "readAsSmallN", u"vv%vv", u"nnnnn", u"nn@nn" },
+        StemCase { "readAsSmallQ", u"vv%vv", u"nnqnn", u"nn@nn" },
+        StemCase { "readAsSmallD", u"vv%vv", u"nndnn", u"nn@nn" },
+        StemCase { "readAsCapitalD", u"vv%vv", u"nnDnn", u"nn@nn" },
+        StemCase { "smallAStays", u"vvvvv", u"nnann", u"nnann" },
+        // A y hangs below the baseline like an at sign, but from the x-height.
+        StemCase { "descenderFromTheXHeightReadAsQStays", u"vvyvv", u"nnqnn", u"nnqnn" },
+        StemCase { "capitalOnTheBaselineReadAsDStays", u"vvHvv", u"nnDnn", u"nnDnn" },
+        // A bracket rises and hangs like an at sign, with its arms at its sides.
+        StemCase { "flatTopAndFootReadAsDStays", u"vv]vv", u"nndnn", u"nndnn" },
+        StemCase { "tooFewSmallLettersToCompare", u"H%H", u"HaH", u"HaH" }),
     [](const auto &info) { return std::string(info.param.name); });
 
 class Case : public ::testing::TestWithParam<StemCase>

@@ -1,6 +1,6 @@
 // The shapes a glyph's height among the line's letters tells: the case of letters whose small and
-// capital forms differ only in height, an r read as a capital I, and a five read as an S at the height
-// of the capitals.
+// capital forms differ only in height, an r read as a capital I, a five read as an S at the height
+// of the capitals, and an at sign read as a letter by how far it reaches above and below the small ones.
 #include "recognition/repairs/GlyphShapes.h"
 
 #include <algorithm>
@@ -43,7 +43,64 @@ constexpr int kMinCapHeight = 8;
 constexpr double kMinCornerBar = 0.6;
 constexpr double kMinCornerStroke = 0.3;
 
+// An at sign rises above the x-height by at least this share of it (two rows at least), and hangs
+// below the baseline by at least this share of it (a row at least). A round letter overshoots the
+// baseline by a row at most, and only at sizes where this share of the x-height is two rows or more.
+constexpr double kAtSignRise = 0.2;
+constexpr double kAtSignDescent = 0.15;
+// Letters an at sign is read as: small letters of the x-height, and the d and D of its height.
+const QString kAtSignLookAlikes = QStringLiteral("anqdD");
+
 } // namespace
+
+void settleAtSigns(LineReading::Line &line, const TextLineFinder::InkMap &ink)
+{
+    std::vector<int> xTops;
+    std::vector<int> widths;
+    std::vector<std::pair<LineReading::Glyph *, QRect>> candidates;
+    for (LineReading::Word &word : line.words) {
+        for (LineReading::Glyph &glyph : word.glyphs) {
+            if (glyph.text.size() != 1)
+                continue;
+            const QChar c = glyph.text[0];
+            const bool isShort = kShortLetters.contains(c);
+            if (!isShort && !kAtSignLookAlikes.contains(c))
+                continue;
+            const auto box = inkBox(glyph, line.box, ink);
+            if (!box)
+                continue;
+            if (isShort) {
+                xTops.push_back(box->top());
+                widths.push_back(box->width());
+            }
+            if (kAtSignLookAlikes.contains(c) && box->width() >= kMinWidth && box->height() >= kMinHeight
+                && !hasBlankColumn(*box, ink))
+                candidates.emplace_back(&glyph, *box);
+        }
+    }
+    if (int(xTops.size()) < kMinReferences || candidates.empty())
+        return;
+    const int xTop = median(xTops);
+    const int width = median(widths);
+    const int base = baseline(line.box, ink);
+    const int xHeight = base - xTop + 1;
+    if (xHeight < kMinHeight)
+        return;
+    const int rise = std::max(2, int(std::ceil(kAtSignRise * xHeight)));
+    const int descent = std::max(1, int(kAtSignDescent * xHeight));
+    for (const auto &[glyph, box] : candidates) {
+        if (box.width() > kMaxLetterWidth * width)
+            continue;
+        if (box.top() > xTop - rise || box.bottom() < base + descent)
+            continue;
+        // The ring's top and bottom are round: their ink stays clear of the sides of the glyph, where the
+        // stem of a d and the upright of a D end.
+        const auto clearOfSides
+            = [&](int y) { return !ink.isInk(box.left(), y) && !ink.isInk(box.right(), y); };
+        if (clearOfSides(box.top()) && clearOfSides(box.bottom()))
+            glyph->text = QStringLiteral("@");
+    }
+}
 
 void settleCorners(LineReading::Line &line, const TextLineFinder::InkMap &ink)
 {

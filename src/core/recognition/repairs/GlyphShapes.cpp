@@ -185,6 +185,7 @@ void settleDots(LineReading::Line &line, const TextLineFinder::InkMap &ink)
 bool settle(LineReading::Line &line, const TextLineFinder::InkMap &ink, bool monospaced)
 {
     const bool marksZeros = settleZeros(line, ink);
+    settleAtSigns(line, ink);
     settleStems(line, ink, monospaced);
     settleDots(line, ink);
     settleCase(line, ink);

@@ -12,8 +12,8 @@
 // recognizer still reads one for the other, and a slashed zero for an at sign.
 namespace GlyphShapes {
 
-// The stage's entry, once the glyphs lie on their ink: zeros, Os and at signs, then ls (and ks on a
-// monospaced line), then js read as brackets, then the case of letters by their height, then fives read
+// The stage's entry, once the glyphs lie on their ink: zeros, Os and at signs, then at signs read as
+// letters, then ls (and ks on a monospaced line), then js read as brackets, then the case of letters by their height, then fives read
 // as Ss. Returns whether a zero or an O of the line shows the font's mark (see settleZeros).
 bool settle(LineReading::Line &line, const TextLineFinder::InkMap &ink, bool monospaced);
 
@@ -67,6 +67,15 @@ void settleStems(LineReading::Line &line, const TextLineFinder::InkMap &ink, boo
 // become small js: a bracket is one unbroken stroke, the dot standing apart is the j's (the recognizer
 // takes a j's hook and the serif at its top for a bracket's two arms).
 void settleDots(LineReading::Line &line, const TextLineFinder::InkMap &ink);
+
+// Glyphs read as a small a, n or q, or as a d or D, whose ink rises above the line's x-height by a fifth
+// of it (two rows at least), hangs below its baseline by three twentieths of it (a row at least), and
+// is round at its top and at its foot (the ink of its top and bottom rows clear of its sides) are at
+// signs: some fonts draw the at sign as a small a inside a ring open at its foot, and the recognizer
+// reads the a. Letters read as one of those stand either on the baseline or at the x-height. The
+// x-height is the median top of the line's short letters (a, e, g, m, n, r; two at least); ink wider
+// than a letter, or with a blank column inside, is left as read.
+void settleAtSigns(LineReading::Line &line, const TextLineFinder::InkMap &ink);
 
 // Glyphs read as a capital S whose ink meets at a sharp corner at its top left, a flat top running
 // from there over most of its width and an upright stroke down from it over a third of its height,
