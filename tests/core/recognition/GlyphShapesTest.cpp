@@ -36,7 +36,9 @@ constexpr int kDescender = kBaseline + 3; // last row of a small letter hanging 
 // a crossbar both ways, 'I' a stroke with bars both ways at top and foot, 'r' a stroke from the x-height with
 // a serif left and an arm right at its top and a foot both ways, '%' an at sign drawn as a small a inside a
 // ring that rises above the x-height, round at its top, and runs down its right side to a round foot three
-// rows below the baseline, open at its left. `reading` is what the recognizer reported for each cell.
+// rows below the baseline, open at its left, '6' a ring from the x-height with a slanting stroke from the
+// top running into it, 'é' a ring with a bar from the x-height under an accent that stands apart above
+// it. `reading` is what the recognizer reported for each cell.
 struct Page
 {
     QImage image;
@@ -162,6 +164,19 @@ Page page(const QString &shapes, const QString &reading)
             painter.drawRect(glyph.left() + 3, kBaseline - 1, 4, 2);
             painter.drawRect(glyph.left() + 3, kXTop + 2, 2, kBaseline - kXTop - 2);
             painter.drawRect(glyph.left() + 6, kXTop + 1, 2, kBaseline - kXTop);
+        } else if (shapes[i] == u'6' || shapes[i] == u'\u00e9') {
+            if (shapes[i] == u'6') {
+                painter.drawRect(glyph.left() + 6, kTop, 2, 3);
+                painter.drawRect(glyph.left() + 4, kTop + 3, 2, 3);
+                painter.drawRect(glyph.left() + 2, kTop + 6, 2, 3);
+            } else {
+                painter.drawRect(glyph.left() + 4, kTop, 3, 3);
+                painter.drawRect(glyph.left(), kXTop + 5, glyph.width(), 2);
+            }
+            painter.drawRect(glyph.left(), kXTop, glyph.width(), 2);
+            painter.drawRect(glyph.left(), kBaseline - 1, glyph.width(), 2);
+            painter.drawRect(glyph.left(), kXTop, 2, kBaseline - kXTop + 1);
+            painter.drawRect(glyph.right() - 1, kXTop, 2, kBaseline - kXTop + 1);
         } else if (shapes[i] == u'H') {
             painter.drawRect(glyph.left(), glyph.top(), 2, glyph.height());
             painter.drawRect(glyph.right() - 1, glyph.top(), 2, glyph.height());
@@ -344,6 +359,24 @@ INSTANTIATE_TEST_SUITE_P(GlyphShapes, AtSigns,
         // A bracket rises and hangs like an at sign, with its arms at its sides.
         StemCase { "flatTopAndFootReadAsDStays", u"vv]vv", u"nndnn", u"nndnn" },
         StemCase { "tooFewSmallLettersToCompare", u"H%H", u"HaH", u"HaH" }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+class Accents : public ::testing::TestWithParam<StemCase>
+{
+};
+
+TEST_P(Accents, TellASixFromAnAccentedE)
+{
+    const StemCase &c = GetParam();
+    Page p = page(QString::fromUtf16(c.shapes), QString::fromUtf16(c.reading));
+    GlyphShapes::settleAccents(p.line, TextLineFinder::InkMap(p.image));
+    EXPECT_EQ(p.line.plainText(), QString::fromUtf16(c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(GlyphShapes, Accents,
+    ::testing::Values(StemCase { "sixReadAsAccentedE", u"H6H", u"H\u00e9H", u"H6H" },
+        StemCase { "accentedEStays", u"H\u00e9H", u"H\u00e9H", u"H\u00e9H" },
+        StemCase { "sixAtTheEndOfAWordLeftAsRead", u"H6", u"H\u00e9", u"H\u00e9" }),
     [](const auto &info) { return std::string(info.param.name); });
 
 class Case : public ::testing::TestWithParam<StemCase>

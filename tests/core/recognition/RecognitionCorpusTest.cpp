@@ -56,12 +56,12 @@ const Floors corpusFloors = {
 const Floors variantAFloors = {
     //                            at least:           at most: readable rows,
     // scene                       read masked confirmed   key  wrapped  decoy findings
-    { "chat-en-2x",              {   11,   12,   12,   0,   0,   0 } },
+    { "chat-en-2x",              {   12,   12,   12,   0,   0,   0 } },
     { "chat-ja-ko",              {    8,    7,    7,   0,   0,   0 } },
     { "chat-zh",                 {   14,    9,    9,   0,   0,   0 } },
     { "desktop-admin-4k",        {   61,   61,   54,   0,   0,   7 } },
-    { "desktop-ide-1080p",       {   20,   22,   22,   0,   0,   7 } },
-    { "editor-dark-env",         {   11,   17,   17,   0,   0,   1 } },
+    { "desktop-ide-1080p",       {   22,   23,   23,   0,   0,   7 } },
+    { "editor-dark-env",         {   12,   17,   17,   0,   0,   1 } },
     { "editor-light-config-2x",  {   10,   11,   11,   0,   0,   1 } },
     { "editor-solarized-script", {    8,    9,    9,   0,   0,   0 } },
     { "editor-split-wrapped",    {    9,   10,   10,   0,   3,   2 } },
@@ -71,7 +71,7 @@ const Floors variantAFloors = {
     { "terminal-logs-2x",        {   31,   28,   28,   0,   2,   1 } },
     { "terminal-private-key",    {    1,    2,    2,   0,   0,   0 } },
     { "terminal-shell",          {   17,   18,   18,   0,   0,   3 } },
-    { "vim-wrapped-2x",          {    5,    4,    4,   0,   4,   0 } },
+    { "vim-wrapped-2x",          {    5,    5,    5,   0,   3,   0 } },
 };
 
 const Floors variantBFloors = {

@@ -107,7 +107,8 @@ QString oneGlyphOf(const QString &first, const QString &second)
     {
         QChar digit;
         const char16_t *letters;
-    } lookAlikes[] = { { u'1', u"iI" }, { u'5', u"Ss" }, { u'8', u"B" }, { u'2', u"Zz" } };
+    } lookAlikes[]
+        = { { u'1', u"iI" }, { u'5', u"Ss" }, { u'8', u"B" }, { u'2', u"Zz" }, { u'6', u"\u00e9" } };
     for (const auto &lookAlike : lookAlikes) {
         if (isDigitOf(a, b, lookAlike.letters) && a == lookAlike.digit)
             return QString(a);

@@ -9,7 +9,7 @@
 
 // One glyph read twice. On long runs of random letters and digits the recognizer sometimes reports a
 // single glyph as two symbols side by side: its two cases ("xX", "lL"), or two shapes it hesitated
-// between ("5S", "1i", "G@", "]J"), or reads the edge of a glyph's ink once more as a symbol of its own
+// between ("5S", "1i", "é6", "G@", "]J"), or reads the edge of a glyph's ink once more as a symbol of its own
 // ("/V" for a slash, "bD" for a b). On a monospaced line every glyph fills one cell of the character
 // grid, so two such symbols that share one cell are one glyph.
 namespace DoubledGlyphs {

@@ -182,10 +182,38 @@ void settleDots(LineReading::Line &line, const TextLineFinder::InkMap &ink)
     }
 }
 
+void settleAccents(LineReading::Line &line, const TextLineFinder::InkMap &ink)
+{
+    const auto isAsciiLetterOrDigit = [](const LineReading::Glyph &glyph) {
+        if (glyph.text.size() != 1)
+            return false;
+        const QChar c = glyph.text[0];
+        return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+    };
+    for (LineReading::Word &word : line.words) {
+        for (std::size_t i = 1; i + 1 < word.glyphs.size(); ++i) {
+            LineReading::Glyph &glyph = word.glyphs[i];
+            if (glyph.text != u"\u00e9" || !isAsciiLetterOrDigit(word.glyphs[i - 1])
+                || !isAsciiLetterOrDigit(word.glyphs[i + 1]))
+                continue;
+            const auto box = inkBox(glyph, line.box, ink);
+            if (!box || box->width() < kMinWidth || box->height() < kMinHeight)
+                continue;
+            // The accent of an e stands apart above it: a blank row parts the two.
+            bool blankRow = false;
+            for (int y = box->top(); y <= box->bottom() && !blankRow; ++y)
+                blankRow = !anyInk(ink, box->left(), box->right(), y, y);
+            if (!blankRow)
+                glyph.text = QStringLiteral("6");
+        }
+    }
+}
+
 bool settle(LineReading::Line &line, const TextLineFinder::InkMap &ink, bool monospaced)
 {
     const bool marksZeros = settleZeros(line, ink);
     settleAtSigns(line, ink);
+    settleAccents(line, ink);
     settleStems(line, ink, monospaced);
     settleDots(line, ink);
     settleCase(line, ink);

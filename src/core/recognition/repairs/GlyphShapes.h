@@ -13,8 +13,9 @@
 namespace GlyphShapes {
 
 // The stage's entry, once the glyphs lie on their ink: zeros, Os and at signs, then at signs read as
-// letters, then ls (and ks on a monospaced line), then js read as brackets, then the case of letters by their height, then fives read
-// as Ss. Returns whether a zero or an O of the line shows the font's mark (see settleZeros).
+// letters, then sixes read as accented es, then ls (and ks on a monospaced line), then js read as brackets,
+// then the case of letters by their height, then fives read as Ss. Returns whether a zero or an O of the line
+// shows the font's mark (see settleZeros).
 bool settle(LineReading::Line &line, const TextLineFinder::InkMap &ink, bool monospaced);
 
 // Settles again a line set in a font that another line has shown to mark its zeros: zeros and at signs
@@ -76,6 +77,11 @@ void settleDots(LineReading::Line &line, const TextLineFinder::InkMap &ink);
 // x-height is the median top of the line's short letters (a, e, g, m, n, r; two at least); ink wider
 // than a letter, or with a blank column inside, is left as read.
 void settleAtSigns(LineReading::Line &line, const TextLineFinder::InkMap &ink);
+
+// Glyphs read as an e with an acute accent between two ASCII letters or digits of a word whose ink has
+// no blank row from its top to its foot are sixes: the accent of an e stands apart above it, where the
+// six of some fonts starts with a slanting stroke that runs on into its bowl.
+void settleAccents(LineReading::Line &line, const TextLineFinder::InkMap &ink);
 
 // Glyphs read as a capital S whose ink meets at a sharp corner at its top left, a flat top running
 // from there over most of its width and an upright stroke down from it over a third of its height,
