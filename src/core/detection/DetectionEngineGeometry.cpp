@@ -10,6 +10,10 @@
 namespace DetectionEngine {
 namespace {
 
+// The glyph after a range stands where the range's pitch puts the next one when it begins at most this
+// many of the range's advances after the range's last glyph.
+constexpr double kNextGlyphAdvances = 1.5;
+
 bool anyScalar(QStringView text, bool (*predicate)(char32_t))
 {
     bool found = false;
@@ -125,10 +129,18 @@ QRectF interpolatedRect(const TextRange &range, const QString &text, const QRect
     if (endX - startX < box.width() * 0.45)
         return estimate;
 
-    // Ideographs after the range make the next glyph's left edge unreliable as the range's end.
+    // Ideographs after the range make the next glyph's left edge unreliable as the range's end, unless
+    // that glyph stands where the range's own glyphs put the next one: within half an advance past the
+    // advance after its last glyph.
     double limit = line.right() + 1.0;
-    if (containsCJK(QStringView(text).mid(range.end)))
-        limit = std::min(line.right() + 1.0, box.right() + 4.0);
+    if (containsCJK(QStringView(text).mid(range.end))) {
+        const qsizetype last = location + length - 1;
+        const double advance = length > 1 ? (minX[size_t(last)] - startX) / double(length - 1) : 0.0;
+        const bool atPitch = length > 1 && advance > 0 && location + length < count
+            && endX - minX[size_t(last)] <= kNextGlyphAdvances * advance;
+        if (!atPitch)
+            limit = std::min(line.right() + 1.0, box.right() + 4.0);
+    }
 
     const double lead = box.left() - std::min(line.height() * 0.4, 10.0);
     double left = std::max(std::min(box.left(), startX), lead);

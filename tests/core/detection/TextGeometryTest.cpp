@@ -165,6 +165,10 @@ INSTANTIATE_TEST_SUITE_P(Ranges, GlyphRefinement, testing::Values(
     // Ideographs after the range: the end may pass the estimate (maxX 101.5) by 4 px only.
     GlyphCase{"CjkAfterRangeLimitsRightEdge", u"abcde中文"_s, {0, 5}, {0, 0, 182.4, 20},
               {0, 20, 40, 60, 80, 150, 170}, {-1, 0, 106.5, 20}},
+    // Ideographs 12 px wide (the estimate takes them for two columns of 6.63 px) around a value whose
+    // glyphs stand 10 px apart: the space after it stands where the next glyph would, and ends it.
+    GlyphCase{"CjkAfterRangeAtItsPitchEndsAtTheNextGlyph", u"中文中文 abcde 中文"_s, {5, 10}, {0, 0, 126, 20},
+              {0, 12, 24, 36, 48, 50, 60, 70, 80, 90, 100, 102, 114}, {50, 0, 50, 20}},
     // Estimate (104.32, 50, 4.02, 20): glyphs 104..107.417 leave no more than 4 px.
     GlyphCase{"NarrowResultFallsBackToEstimate", tenLetters, {2, 4}, {100, 50, 20, 20}, narrowGlyphs,
               {104.32, 50, 4.02, 20}},
