@@ -20,8 +20,9 @@
 //     the lines a wrapped token goes on (JsonSegments::repair);
 //  9. build the observations, dropping spaces between unspaced scripts (LineReading::observation).
 //
-// Lines are read in parallel, each worker with its own engine; steps 7 (second half), 8 and 9 wait for
-// all.
+// Lines are read in parallel, each worker with its own engine: English, which reads Latin script at a
+// fraction of the cost, unless its reading shows that a region needs the primary languages
+// (LatinRoute); steps 7 (second half), 8 and 9 wait for all.
 #include "recognition/TesseractTextRecognizer.h"
 
 #include <algorithm>
@@ -50,6 +51,7 @@
 #include "recognition/repairs/LinePunctuation.h"
 #include "recognition/LineReading.h"
 #include "recognition/repairs/StemLookAlikes.h"
+#include "recognition/engines/LatinRoute.h"
 #include "recognition/engines/TesseractLineReader.h"
 #include "recognition/lines/TextLineFinder.h"
 #include "recognition/repairs/TokenAlphabet.h"
@@ -101,7 +103,7 @@ public:
 #endif
         // Both passes' workers, the two passes of an image and maybe those of another image at once.
         m_workers.setMaxThreadCount(
-            std::max(QThread::idealThreadCount(), 2 * TesseractEnginePool::kMaxPrimaryEngines));
+            std::max(QThread::idealThreadCount(), 2 * TesseractEnginePool::kMaxLatinEngines));
     }
 
     RecognitionResult<std::vector<TextObservation>> recognize(
@@ -117,8 +119,8 @@ public:
         // Each pass reads with engines of its own, a share of the cores the process may use. Once loaded
         // they stay for every later image; the first image's engines load while its page is prepared
         // (unless the application has loaded them already).
-        const int workersPerPass
-            = TesseractEnginePool::primaryEnginesPerPass(TesseractEnginePool::availableCores());
+        const TesseractLineReader::PassEngines engines
+            = m_reader.enginesPerPass(TesseractEnginePool::availableCores());
         std::promise<std::shared_ptr<const Page>> pagePromise;
         const std::shared_future<std::shared_ptr<const Page>> pageReady = pagePromise.get_future().share();
         std::vector<std::size_t> order;
@@ -127,7 +129,7 @@ public:
         std::atomic<bool> failed { false };
         std::atomic<bool> stopped { false };
         const auto work = [&] {
-            auto engine = m_reader.primaryEngine(languageCorrection, workersPerPass);
+            auto engine = m_reader.lineEngine(languageCorrection, engines);
             const std::shared_ptr<const Page> page = pageReady.get();
             if (order.empty())
                 return;
@@ -142,11 +144,11 @@ public:
                     break;
                 }
                 const std::size_t index = order[i];
-                results[index] = readRegion(*engine, page->ink, page->regions[index]);
+                results[index] = readRegion(*engine, languageCorrection, engines, page->ink, page->regions[index]);
             }
         };
         QList<QFuture<void>> workers;
-        for (int i = 0; i < workersPerPass; ++i)
+        for (int i = 0; i < engines.lines; ++i)
             workers.append(QtConcurrent::run(&m_workers, work));
 
         // 1. The lines.
@@ -187,7 +189,7 @@ public:
 
     void warmUp()
     {
-        m_reader.warmUp(TesseractEnginePool::primaryEnginesPerPass(TesseractEnginePool::availableCores()));
+        m_reader.warmUp(m_reader.enginesPerPass(TesseractEnginePool::availableCores()));
     }
 
     QStringList installed() const
@@ -236,13 +238,22 @@ private:
     };
 
     // Steps 2 to 7 for the lines of one region.
-    std::vector<PendingLine> readRegion(TesseractLineReader::Engine &primary,
-        const TextLineFinder::InkMap &ink, const TextLineFinder::Region &region)
+    std::vector<PendingLine> readRegion(TesseractLineReader::Engine &engine, bool languageCorrection,
+        const TesseractLineReader::PassEngines &engines, const TextLineFinder::InkMap &ink,
+        const TextLineFinder::Region &region)
     {
         const QImage &gray = ink.gray();
         const LineImage image = LineImage::prepare(gray, region);
+        std::vector<LineReading::Line> read = TesseractLineReader::read(engine, image, region.isBlock);
+        // The primary languages read again, and only, a region whose English reading asks for them. The
+        // lease is taken for that one reading: a worker never waits for an engine of a kind while it
+        // holds one of the same kind, so workers cannot wait for each other in a circle.
+        if (m_reader.readsLatinApart() && LatinRoute::needsPrimaryLanguages(read)) {
+            if (const auto primary = m_reader.primaryEngine(languageCorrection, engines.primary))
+                read = TesseractLineReader::read(*primary, image, region.isBlock);
+        }
         std::vector<PendingLine> pending;
-        for (LineReading::Line &line : TesseractLineReader::read(primary, image, region.isBlock)) {
+        for (LineReading::Line &line : read) {
             TextLineFinder::Region lineRegion = region;
             if (region.isBlock)
                 lineRegion.box = line.box.toAlignedRect().intersected(region.box);

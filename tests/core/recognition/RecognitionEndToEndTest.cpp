@@ -65,7 +65,7 @@ QImage manyLines()
     painter.setFont(mono);
     painter.setPen(QColor(30, 30, 30));
     for (int i = 0; i < kManyLines; ++i)
-        painter.drawText(20, 40 + 32 * i, QStringLiteral("%1 INFO request served in %2 ms from cache").arg(i, 3, 10, QLatin1Char('0')).arg(7 * i + 3));
+        painter.drawText(20, 40 + 32 * i, QStringLiteral("line %1 INFO request served in %2 ms from cache").arg(i + 1).arg(7 * i + 3));
     return image;
 }
 
@@ -183,7 +183,9 @@ TEST(RecognitionEndToEnd, LatinLinesAreEachReadOncePerPass)
 TEST(RecognitionEndToEnd, AStoppedRunReadsNoneOfItsRemainingLines)
 {
     const TesseractTextRecognizer recognizer;
-    const int workers = TesseractEnginePool::primaryEnginesPerPass(TesseractEnginePool::availableCores());
+    const int workers = TesseractLineReader(TesseractLineReader::defaultDataPath())
+                            .enginesPerPass(TesseractEnginePool::availableCores())
+                            .lines;
     const std::uint64_t before = TesseractLineReader::counts().readings;
     const auto stopped = recognizer.recognizeTextUntilStopped(
         manyLines(), false, [&] { return TesseractLineReader::counts().readings > before; });

@@ -25,7 +25,8 @@ namespace {
 struct CoresCase
 {
     int cores;
-    int perPass;
+    int perPass; // of the primary languages where they read every line
+    int latinPerPass; // of English where it reads the Latin lines
 };
 
 class PrimaryEnginesPerPass : public testing::TestWithParam<CoresCase>
@@ -35,11 +36,12 @@ class PrimaryEnginesPerPass : public testing::TestWithParam<CoresCase>
 TEST_P(PrimaryEnginesPerPass, SharesTheCoresBetweenThePassesWithinTheMemoryCap)
 {
     EXPECT_EQ(TesseractEnginePool::primaryEnginesPerPass(GetParam().cores), GetParam().perPass);
+    EXPECT_EQ(TesseractEnginePool::latinEnginesPerPass(GetParam().cores), GetParam().latinPerPass);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cores, PrimaryEnginesPerPass,
-    testing::Values(CoresCase { 1, 1 }, CoresCase { 2, 1 }, CoresCase { 3, 1 }, CoresCase { 4, 2 },
-        CoresCase { 8, 2 }, CoresCase { 64, 2 }),
+    testing::Values(CoresCase { 1, 1, 1 }, CoresCase { 2, 1, 1 }, CoresCase { 3, 1, 1 }, CoresCase { 4, 2, 2 },
+        CoresCase { 6, 2, 3 }, CoresCase { 8, 2, 4 }, CoresCase { 64, 2, 4 }),
     [](const testing::TestParamInfo<CoresCase> &info) { return std::to_string(info.param.cores) + "Cores"; });
 
 TEST(PrimaryEnginesPerPass, NeverLoadMoreThanTheCapOverBothPasses)
@@ -49,6 +51,9 @@ TEST(PrimaryEnginesPerPass, NeverLoadMoreThanTheCapOverBothPasses)
         EXPECT_GE(TesseractEnginePool::primaryEnginesPerPass(cores), 1);
         EXPECT_LE(2 * TesseractEnginePool::primaryEnginesPerPass(cores),
             std::max(2, TesseractEnginePool::kMaxPrimaryEngines));
+        EXPECT_GE(TesseractEnginePool::latinEnginesPerPass(cores), 1);
+        EXPECT_LE(2 * TesseractEnginePool::latinEnginesPerPass(cores),
+            std::max(2, TesseractEnginePool::kMaxLatinEngines));
     }
 }
 

@@ -112,6 +112,11 @@ int TesseractEnginePool::primaryEnginesPerPass(int cores)
     return std::max(1, std::min(cores, kMaxPrimaryEngines) / 2);
 }
 
+int TesseractEnginePool::latinEnginesPerPass(int cores)
+{
+    return std::max(1, std::min(cores, kMaxLatinEngines) / 2);
+}
+
 TesseractEnginePool::TesseractEnginePool(std::string dataPath)
     : m_dataPath(std::move(dataPath))
 { }

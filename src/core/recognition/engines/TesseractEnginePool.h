@@ -65,6 +65,16 @@ public:
     // How many engines of the primary languages each of the two concurrent passes reads with on that many
     // cores: the cores shared between the passes, within kMaxPrimaryEngines, and at least one.
     static int primaryEnginesPerPass(int cores);
+    // English engines that may be loaded at once, over both passes, where Latin lines are read apart
+    // from the primary languages. Each holds some 13 MB, and up to some 30 MB more for the longest line
+    // it has read (the primary languages' several times that).
+    static constexpr int kMaxLatinEngines = 8;
+    // How many English engines each of the two concurrent passes reads with on that many cores: the
+    // cores shared between the passes, within kMaxLatinEngines, and at least one.
+    static int latinEnginesPerPass(int cores);
+    // Engines of the primary languages beside them, per pass: they read only the regions English leaves
+    // to them, few on most screenshots.
+    static constexpr int kPrimaryEnginesBesideLatin = 1;
 
     explicit TesseractEnginePool(std::string dataPath);
     ~TesseractEnginePool();

@@ -74,6 +74,24 @@ TesseractLineReader::TesseractLineReader(const QString &dataPath)
     if (primary.isEmpty() && !m_installed.isEmpty())
         primary.append(m_installed.front());
     m_primary = primary.join(u'+').toStdString();
+    m_latin = primary.size() > 1 && primary.contains(QStringLiteral("eng")) ? std::string("eng") : m_primary;
+}
+
+TesseractLineReader::PassEngines TesseractLineReader::enginesPerPass(int cores) const
+{
+    if (!readsLatinApart()) {
+        const int perPass = TesseractEnginePool::primaryEnginesPerPass(cores);
+        return PassEngines { perPass, perPass };
+    }
+    return PassEngines { TesseractEnginePool::latinEnginesPerPass(cores),
+        TesseractEnginePool::kPrimaryEnginesBesideLatin };
+}
+
+TesseractLineReader::Lease TesseractLineReader::lineEngine(bool languageCorrection, const PassEngines &engines)
+{
+    if (!readsLatinApart())
+        return primaryEngine(languageCorrection, engines.primary);
+    return m_pool.acquire(TesseractEnginePool::Kind { m_latin, languageCorrection, engines.lines });
 }
 
 TesseractLineReader::Lease TesseractLineReader::primaryEngine(bool languageCorrection, int limit)
@@ -90,18 +108,23 @@ TesseractLineReader::Lease TesseractLineReader::engine(const char *language)
     return m_pool.acquire(TesseractEnginePool::Kind { language, true, 1 });
 }
 
-void TesseractLineReader::warmUp(int perPass)
+void TesseractLineReader::warmUp(const PassEngines &engines)
 {
     if (!canRead())
         return;
-    // Every engine of the kind each pass reads with, loading side by side and kept on loan until all
+    // Every engine of the kinds each pass reads with, loading side by side and kept on loan until all
     // have loaded, so that each loads its own and none is lent twice. Engines of other languages load
     // only where a line asks for them.
     std::vector<std::future<Lease>> loading;
     for (const bool languageCorrection : { false, true }) {
-        for (int i = 0; i < perPass; ++i)
+        for (int i = 0; i < engines.lines; ++i)
             loading.push_back(std::async(
-                std::launch::async, [=, this] { return primaryEngine(languageCorrection, perPass); }));
+                std::launch::async, [=, this] { return lineEngine(languageCorrection, engines); }));
+        if (readsLatinApart()) {
+            for (int i = 0; i < engines.primary; ++i)
+                loading.push_back(std::async(std::launch::async,
+                    [=, this] { return primaryEngine(languageCorrection, engines.primary); }));
+        }
     }
     std::vector<Lease> loaded;
     for (auto &lease : loading)

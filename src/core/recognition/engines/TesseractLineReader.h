@@ -37,14 +37,27 @@ public:
     // An engine of the primary languages (Simplified Chinese with English, else the first installed),
     // of which at most `limit` exist at once; an empty lease when their data cannot be loaded.
     Lease primaryEngine(bool languageCorrection, int limit);
+    // Whether Latin lines have engines of their own (English alone), apart from the primary languages'.
+    bool readsLatinApart() const { return m_latin != m_primary; }
+
+    // How many engines each pass reads with: workers each holding an engine for the lines, and engines
+    // of the primary languages besides where the lines' engines are English ones.
+    struct PassEngines
+    {
+        int lines = 1;
+        int primary = 1;
+    };
+    PassEngines enginesPerPass(int cores) const;
+    // An engine every line of a pass is read with first: English where it is installed apart from the
+    // primary languages, else one of theirs.
+    Lease lineEngine(bool languageCorrection, const PassEngines &engines);
     // An engine of one other language, one at a time for both passes; an empty lease when it is not
     // installed or cannot be loaded.
     Lease engine(const char *language);
 
-    // Loads the engines every image needs, `perPass` of the primary languages for each pass, on as many
-    // threads at once, and returns once they are loaded (or found unloadable); later reads find them
-    // ready.
-    void warmUp(int perPass);
+    // Loads the engines every image needs, those of `engines` for each pass, on as many threads at once,
+    // and returns once they are loaded (or found unloadable); later reads find them ready.
+    void warmUp(const PassEngines &engines);
 
     // Reads a prepared image. A single line gives at most one line; a block gives one per text line found.
     static std::vector<LineReading::Line> read(Engine &engine, const LineImage &image, bool block);
@@ -67,4 +80,5 @@ private:
     TesseractEnginePool m_pool;
     QStringList m_installed;
     std::string m_primary;
+    std::string m_latin;
 };

@@ -31,6 +31,8 @@ constexpr double kSureWord = 85.0;
 // Sure words of another reading take the place of a run of unsure words when they cover at least this
 // share of the run's width.
 constexpr double kMinCover = 0.6;
+// A glyph at least this share of its line's height wide is as wide as an ideograph.
+constexpr double kSquareGlyph = 0.75;
 // A word of another reading lies over a run when this share of its width does.
 constexpr double kMostOfAWord = 0.5;
 
@@ -185,6 +187,21 @@ void takeSureWords(
 }
 
 } // namespace
+
+bool mayBeCJK(const LineReading::Line &line)
+{
+    if (line.words.empty())
+        return true;
+    if (line.confidence() < kVeryLowConfidence && !isMostlyLongWords(line.plainText()))
+        return true;
+    const double height = line.box.height();
+    return std::any_of(line.words.begin(), line.words.end(), [&](const LineReading::Word &word) {
+        return word.confidence < kUnsureWord
+            && std::any_of(word.glyphs.begin(), word.glyphs.end(), [&](const LineReading::Glyph &glyph) {
+                   return glyph.box.width() >= kSquareGlyph * height;
+               });
+    });
+}
 
 void reread(LineReading::Line &line, const ReadAs &readAs)
 {

@@ -1,0 +1,100 @@
+// Which English readings stand and which regions go to the primary languages as well. A region read
+// again costs a second reading; a region that should have been and was not loses a value's glyphs.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <QStringList>
+
+#include "recognition/engines/LatinRoute.h"
+
+namespace {
+
+using LineReading::Glyph;
+using LineReading::Line;
+using LineReading::Word;
+
+constexpr double kGlyphWidth = 12;
+constexpr double kLineHeight = 24;
+
+// A line of one word per space-separated part of `text`, each glyph a cell of kGlyphWidth, every word
+// read with `confidence`. A glyph written as "s<3>" gets a box 3 pixels wide.
+Line lineOf(const QString &text, double confidence)
+{
+    Line line { QRectF(0, 0, 1000, kLineHeight), {} };
+    double x = 0;
+    for (const QString &part : text.split(u' ', Qt::SkipEmptyParts)) {
+        Word word { {}, confidence };
+        for (qsizetype i = 0; i < part.size(); ++i) {
+            double width = kGlyphWidth;
+            if (i + 1 < part.size() && part[i + 1] == u'<') {
+                const qsizetype end = part.indexOf(u'>', i);
+                width = part.mid(i + 2, end - i - 2).toDouble();
+                word.glyphs.push_back(Glyph { QString(part[i]), QRectF(x, 0, width, kLineHeight), {} });
+                i = end;
+            } else {
+                word.glyphs.push_back(Glyph { QString(part[i]), QRectF(x, 0, width, kLineHeight), {} });
+            }
+            x += width;
+        }
+        x += kGlyphWidth;
+        line.words.push_back(word);
+    }
+    return line;
+}
+
+struct RouteCase
+{
+    const char *name;
+    QString text;
+    double confidence;
+    bool primary;
+};
+
+class EnglishReading : public testing::TestWithParam<RouteCase>
+{
+};
+
+TEST_P(EnglishReading, StandsUnlessItAsksForThePrimaryLanguages)
+{
+    const RouteCase &c = GetParam();
+    EXPECT_EQ(LatinRoute::needsPrimaryLanguages({ lineOf(c.text, c.confidence) }), c.primary) << c.text.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EnglishReading,
+    testing::Values(
+        // Plain text, log lines and code stand.
+        RouteCase { "Sentence", QStringLiteral("Customer called about a double charge"), 92, false },
+        RouteCase { "LogLine",
+            QStringLiteral("2024-06-04T09:14:00.737Z INFO payments path=/v1/orders status=200 took=72ms"), 88,
+            false },
+        RouteCase { "CamelCaseReadSurely", QStringLiteral("new WebClient(token)"), 90, false },
+        RouteCase { "CapitalsWithoutDigits", QStringLiteral("ERROR INFO DEBUG"), 90, false },
+        RouteCase { "DigitsAlone", QStringLiteral("+1 646 555 0131"), 92, false },
+        RouteCase { "LowerCaseHexName", QStringLiteral("/static/app.4f9c2e.js"), 85, false },
+        RouteCase { "ANarrowLetterInItsCell", QStringLiteral("Lindqvi<3>st"), 91, false },
+        // Keys, codes and misplaced boxes go to the primary languages.
+        RouteCase { "Key", QStringLiteral("KEY=sk_live_51IA8kikXdDtRCSF9KYbdSSqN"), 79, true },
+        RouteCase { "KeyReadSurely", QStringLiteral("Bearer obr9xOdQpKsuYiB9NTzmnBUPlJHIWyg2"), 95, true },
+        RouteCase { "IbanGroups", QStringLiteral("FR17 3894 4070 854F D0KC 9OGG 544"), 89, true },
+        RouteCase { "ZeroReadAsALetter", QStringLiteral("Q31 INFO request served"), 90, true },
+        RouteCase { "CaseTurnedInsideAnUnsureWord", QStringLiteral("Jonas LindqviSt,"), 73, true },
+        RouteCase { "AWideLetterWithANarrowBox", QStringLiteral("Lindqvi<12>s<3>t"), 91, true },
+        // Ideographs read as Latin: a glyph as wide as the line is high in an unsure word.
+        RouteCase { "SquareGlyphsUnsure", QStringLiteral("F<11>R<14>A<22>B<22>"), 30, true }),
+    [](const testing::TestParamInfo<RouteCase> &info) { return std::string(info.param.name); });
+
+TEST(EnglishReading, NothingReadGoesToThePrimaryLanguages)
+{
+    EXPECT_TRUE(LatinRoute::needsPrimaryLanguages({}));
+    EXPECT_TRUE(LatinRoute::needsPrimaryLanguages({ Line { QRectF(0, 0, 100, kLineHeight), {} } }));
+}
+
+TEST(EnglishReading, OneLineOfABlockThatAsksTakesTheWholeBlock)
+{
+    EXPECT_TRUE(LatinRoute::needsPrimaryLanguages({ lineOf(QStringLiteral("plain words here"), 92),
+        lineOf(QStringLiteral("IBAN DE44 5001 0517"), 92) }));
+}
+
+} // namespace
