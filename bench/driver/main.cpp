@@ -2,6 +2,7 @@
 // object per input per line, with the time each stage took. A development tool, not shipped.
 //
 //   veilmark-bench [--repeat N] [--out DIR] [--style STYLE] [--glyphs] [--lines FILE ...] [IMAGE ...]
+//   veilmark-bench --replacing LARGE [--repeat N] IMAGE ...
 //
 // --glyphs: every line also lists its glyph positions (`minX`, one x per UTF-16 unit) when it has them.
 // --lines FILE: every UTF-8 text line of FILE becomes a recognised line 20 px high, stacked from the top
@@ -14,6 +15,11 @@
 // Every object also tells, for each run in order, how many Tesseract engines were loaded
 // (`engineLoads`) and how many recognitions Tesseract ran (`readings`) during it: `--repeat 2` reads an
 // image twice in one process, and the second run shows what a warm process still loads.
+// --replacing LARGE: how soon an image pasted over a large one being read gets its scene. Each IMAGE is
+// recognised alone (once to warm up, then N times, `aloneMs`), then N times while LARGE is being read:
+// LARGE's recognition starts, a second later its future is cancelled (as the application does when
+// another image replaces it) and IMAGE's starts; `replacingMs` is the time to IMAGE's scene, and
+// `largeEndedMs` when the cancelled run had ended, from the cancel.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -28,6 +34,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStringList>
+#include <QThread>
 
 #include "detection/DetectionEngine.h"
 #include "model/Models.h"
@@ -153,7 +160,8 @@ std::optional<MaskStyle> styleNamed(const QString &name)
 int usage()
 {
     std::fputs("usage: veilmark-bench [--repeat N] [--out DIR] [--style solid|blur|pixelate|synthetic]\n"
-               "                      [--glyphs] [--lines FILE ...] [IMAGE ...]\n",
+               "                      [--glyphs] [--lines FILE ...] [IMAGE ...]\n"
+               "       veilmark-bench --replacing LARGE [--repeat N] IMAGE ...\n",
         stderr);
     return 2;
 }
@@ -226,6 +234,45 @@ bool runImage(const QString &path, int repeat, const QString &outDirectory, Mask
     return true;
 }
 
+// An image's scene read alone and read right after a large image's recognition is cancelled for it.
+bool runReplacing(const QString &largePath, const QString &path, int repeat)
+{
+    const QImage large = QImageReader(largePath).read();
+    const QImage image = QImageReader(path).read();
+    if (large.isNull() || image.isNull()) {
+        std::fprintf(stderr, "veilmark-bench: cannot decode %s\n", qPrintable(large.isNull() ? largePath : path));
+        return false;
+    }
+    if (!OCRService::shared().recognizeScene(image).result())
+        return false;
+    QJsonArray alone;
+    for (int run = 0; run < repeat; ++run) {
+        const auto start = Clock::now();
+        if (!OCRService::shared().recognizeScene(image).result())
+            return false;
+        alone.append(millisecondsSince(start));
+    }
+    QJsonArray replacing;
+    QJsonArray largeEnded;
+    for (int run = 0; run < repeat; ++run) {
+        QFuture<RecognitionResult<VisionScene>> superseded = OCRService::shared().recognizeScene(large);
+        QThread::msleep(1000);
+        superseded.cancel();
+        const auto start = Clock::now();
+        QFuture<RecognitionResult<VisionScene>> pasted = OCRService::shared().recognizeScene(image);
+        const auto scene = pasted.result();
+        replacing.append(millisecondsSince(start));
+        OCRService::waitForRecognitions();
+        largeEnded.append(millisecondsSince(start));
+        if (!scene)
+            return false;
+    }
+    printReport(QJsonObject { { QStringLiteral("path"), path }, { QStringLiteral("replacing"), largePath },
+        { QStringLiteral("aloneMs"), alone }, { QStringLiteral("replacingMs"), replacing },
+        { QStringLiteral("largeEndedMs"), largeEnded } });
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -245,6 +292,7 @@ int main(int argc, char **argv)
     MaskStyle style = MaskStyle::solid;
     QStringList lineFiles;
     QStringList imageFiles;
+    QString replaced;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &arg = args[i];
         if (arg == u"--repeat" && i + 1 < args.size()) {
@@ -252,6 +300,8 @@ int main(int argc, char **argv)
             repeat = args[++i].toInt(&ok);
             if (!ok || repeat < 1)
                 return usage();
+        } else if (arg == u"--replacing" && i + 1 < args.size()) {
+            replaced = args[++i];
         } else if (arg == u"--glyphs") {
             g_glyphs = true;
         } else if (arg == u"--lines" && i + 1 < args.size()) {
@@ -277,6 +327,13 @@ int main(int argc, char **argv)
     }
 
     int status = 0;
+    if (!replaced.isEmpty()) {
+        for (const QString &path : imageFiles) {
+            if (!runReplacing(replaced, path, repeat))
+                status = 1;
+        }
+        return status;
+    }
     for (const QString &path : lineFiles) {
         const auto input = linesInput(path);
         if (!input) {

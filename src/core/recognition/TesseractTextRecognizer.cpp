@@ -29,6 +29,7 @@
 #include <atomic>
 #include <cmath>
 #include <future>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <numeric>
@@ -128,11 +129,18 @@ public:
         std::atomic<std::size_t> next { 0 };
         std::atomic<bool> failed { false };
         std::atomic<bool> stopped { false };
+        // The engines a first image needs load while its page is prepared; the workers take theirs only
+        // once it is, so that a run whose image is replaced meanwhile holds none of them.
+        m_reader.preloadLineEngines(languageCorrection, engines);
         const auto work = [&] {
-            auto engine = m_reader.lineEngine(languageCorrection, engines);
             const std::shared_ptr<const Page> page = pageReady.get();
             if (order.empty())
                 return;
+            if (stopRequested && stopRequested()) {
+                stopped = true;
+                return;
+            }
+            auto engine = m_reader.lineEngine(languageCorrection, engines);
             if (!engine) {
                 failed = true;
                 return;
@@ -216,15 +224,36 @@ private:
     };
 
     // The two passes over one image run at the same time; the first to come prepares the page and the
-    // other waits for it rather than do the same work again.
+    // other waits for it rather than do the same work again. Another image's page is prepared beside it:
+    // an image pasted over one still being prepared does not wait for that.
     std::shared_ptr<const Page> pageOf(const QImage &image)
     {
-        std::lock_guard lock(m_pageMutex);
-        if (auto page = m_lastPage.lock(); page && m_lastPageKey == image.cacheKey())
+        const qint64 key = image.cacheKey();
+        std::unique_lock lock(m_pageMutex);
+        if (auto page = m_lastPage.lock(); page && m_lastPageKey == key)
             return page;
-        auto page = std::make_shared<const Page>(image);
+        if (const auto preparing = m_preparing.find(key); preparing != m_preparing.end()) {
+            const std::shared_future<std::shared_ptr<const Page>> page = preparing->second;
+            lock.unlock();
+            return page.get();
+        }
+        std::promise<std::shared_ptr<const Page>> promise;
+        m_preparing.emplace(key, promise.get_future().share());
+        lock.unlock();
+        std::shared_ptr<const Page> page;
+        try {
+            page = std::make_shared<const Page>(image);
+        } catch (...) {
+            lock.lock();
+            m_preparing.erase(key);
+            promise.set_exception(std::current_exception());
+            throw;
+        }
+        lock.lock();
+        m_preparing.erase(key);
         m_lastPage = page;
-        m_lastPageKey = image.cacheKey();
+        m_lastPageKey = key;
+        promise.set_value(page);
         return page;
     }
 
@@ -340,6 +369,7 @@ private:
     TesseractLineReader m_reader;
     std::mutex m_pageMutex;
     std::weak_ptr<const Page> m_lastPage;
+    std::map<qint64, std::shared_future<std::shared_ptr<const Page>>> m_preparing;
     qint64 m_lastPageKey = 0;
     QThreadPool m_workers;
 };

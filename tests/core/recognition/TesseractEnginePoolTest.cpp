@@ -167,6 +167,35 @@ TEST_F(EngineReuse, AtTheKindsLimitAnotherAskWaitsForAnEngineToComeBack)
     EXPECT_EQ(TesseractEnginePool::loadsInProcess() - m_loadsBefore, 1u);
 }
 
+// Engines loaded ahead, while a page is prepared, are the ones later asks find: no ask loads another.
+TEST_F(EngineReuse, EnginesLoadedAheadAreLentWithoutLoadingMore)
+{
+    m_pool->preload(m_a, 2);
+    m_pool->preload(m_a, 2);
+    EXPECT_EQ(m_pool->loaded(m_a), 2);
+    {
+        const auto first = m_pool->acquire(m_a);
+        const auto second = m_pool->acquire(m_a);
+        ASSERT_TRUE(first);
+        ASSERT_TRUE(second);
+        EXPECT_NE(first.get(), second.get());
+    }
+    m_pool->preload(m_c, 5); // within the kind's limit of 2
+    const auto lease = m_pool->acquire(m_c);
+    ASSERT_TRUE(lease);
+    EXPECT_EQ(m_pool->loaded(m_c), 2);
+    EXPECT_EQ(TesseractEnginePool::loadsInProcess() - m_loadsBefore, 4u);
+}
+
+TEST(EnginePreload, AKindWhoseDataIsMissingFailsTheAsksThatWaitForIt)
+{
+    TesseractEnginePool pool(TesseractLineReader::defaultDataPath().toStdString());
+    const TesseractEnginePool::Kind missing { "xyz_not_installed", false, 2 };
+    pool.preload(missing, 2);
+    EXPECT_FALSE(pool.acquire(missing));
+    EXPECT_FALSE(pool.acquire(missing));
+}
+
 // The process-wide counts the benchmark driver reports: a load only where an engine is really loaded,
 // never when an idle one is lent again, and a reading for every read.
 TEST_F(EngineReuse, CountsALoadPerEngineLoadedAndAReadingPerRead)

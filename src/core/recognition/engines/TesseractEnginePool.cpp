@@ -121,7 +121,41 @@ TesseractEnginePool::TesseractEnginePool(std::string dataPath)
     : m_dataPath(std::move(dataPath))
 { }
 
-TesseractEnginePool::~TesseractEnginePool() = default;
+TesseractEnginePool::~TesseractEnginePool()
+{
+    std::vector<std::thread> loaders;
+    {
+        std::lock_guard lock(m_mutex);
+        loaders.swap(m_loaders);
+    }
+    for (std::thread &loader : loaders)
+        loader.join();
+}
+
+void TesseractEnginePool::preload(const Kind &kind, int count)
+{
+    std::lock_guard lock(m_mutex);
+    Engines &engines = m_kinds[kind];
+    for (int i = engines.count; i < std::min(count, std::max(1, kind.limit)) && !engines.failed; ++i) {
+        ++engines.count;
+        ++m_total;
+        m_loaders.emplace_back([this, kind] {
+            auto engine = loadEngine(m_dataPath, kind);
+            {
+                std::lock_guard lock(m_mutex);
+                Engines &loaded = m_kinds[kind];
+                if (engine) {
+                    loaded.idle.push_back(std::move(engine));
+                } else {
+                    --loaded.count;
+                    --m_total;
+                    loaded.failed = true;
+                }
+            }
+            m_changed.notify_all();
+        });
+    }
+}
 
 TesseractEnginePool::Lease TesseractEnginePool::acquire(const Kind &kind)
 {

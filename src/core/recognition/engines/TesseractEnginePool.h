@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace tesseract {
@@ -85,6 +86,10 @@ public:
     // An engine of that kind, or an empty lease when its language data cannot be loaded. Never call it
     // while holding a lease of the same kind.
     Lease acquire(const Kind &kind);
+    // Starts loading engines of that kind in the background until `count` of them (within the kind's
+    // limit) are loaded or loading, and returns at once: whoever acquires one later finds it idle or
+    // waits for it. Nothing is lent meanwhile, so the engines go to whoever needs them first.
+    void preload(const Kind &kind, int count);
 
     // How many engines of that kind are loaded, on loan or idle.
     int loaded(const Kind &kind);
@@ -110,4 +115,5 @@ private:
     std::condition_variable m_changed;
     std::map<Kind, Engines> m_kinds;
     int m_total = 0;
+    std::vector<std::thread> m_loaders; // joined before the pool ends
 };

@@ -108,6 +108,14 @@ TesseractLineReader::Lease TesseractLineReader::engine(const char *language)
     return m_pool.acquire(TesseractEnginePool::Kind { language, true, 1 });
 }
 
+void TesseractLineReader::preloadLineEngines(bool languageCorrection, const PassEngines &engines)
+{
+    if (!canRead())
+        return;
+    const int limit = readsLatinApart() ? engines.lines : engines.primary;
+    m_pool.preload(TesseractEnginePool::Kind { m_latin, languageCorrection, limit }, engines.lines);
+}
+
 void TesseractLineReader::warmUp(const PassEngines &engines)
 {
     if (!canRead())

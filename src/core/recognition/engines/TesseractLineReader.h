@@ -51,6 +51,9 @@ public:
     // An engine every line of a pass is read with first: English where it is installed apart from the
     // primary languages, else one of theirs.
     Lease lineEngine(bool languageCorrection, const PassEngines &engines);
+    // Starts loading in the background the engines of a pass's lines that are not loaded yet, and returns
+    // at once.
+    void preloadLineEngines(bool languageCorrection, const PassEngines &engines);
     // An engine of one other language, one at a time for both passes; an empty lease when it is not
     // installed or cannot be loaded.
     Lease engine(const char *language);
