@@ -351,6 +351,8 @@ INSTANTIATE_TEST_SUITE_P(GlyphShapes, AtSigns,
         StemCase { "readAsSmallN", u"vv%vv", u"nnnnn", u"nn@nn" },
         StemCase { "readAsSmallQ", u"vv%vv", u"nnqnn", u"nn@nn" },
         StemCase { "readAsSmallD", u"vv%vv", u"nndnn", u"nn@nn" },
+        StemCase { "readAsSmallG", u"vv%vv", u"nngnn", u"nn@nn" },
+        StemCase { "descenderFromTheXHeightReadAsGStays", u"vvyvv", u"nngnn", u"nngnn" },
         StemCase { "readAsCapitalD", u"vv%vv", u"nnDnn", u"nn@nn" },
         StemCase { "smallAStays", u"vvvvv", u"nnann", u"nnann" },
         // A y hangs below the baseline like an at sign, but from the x-height.

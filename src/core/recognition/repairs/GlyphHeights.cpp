@@ -48,8 +48,9 @@ constexpr double kMinCornerStroke = 0.3;
 // baseline by a row at most, and only at sizes where this share of the x-height is two rows or more.
 constexpr double kAtSignRise = 0.2;
 constexpr double kAtSignDescent = 0.15;
-// Letters an at sign is read as: small letters of the x-height, and the d and D of its height.
-const QString kAtSignLookAlikes = QStringLiteral("anqdD");
+// Letters an at sign is read as: small letters of the x-height, the g hanging below it (English engines
+// read it so), and the d and D of its height.
+const QString kAtSignLookAlikes = QStringLiteral("anqgdD");
 
 } // namespace
 
