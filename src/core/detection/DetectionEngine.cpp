@@ -209,6 +209,7 @@ std::vector<DetectedSensitiveItem> detect(const std::vector<OCRTextLine> &lines,
         if (gluedMatches.isValid())
             gluedPieced = asPieced(gluedMatches.result());
         continueWrappedValues(plainPieced, plain, gluedPieced, glued);
+        continueWrappedValuesUpwards(plainPieced, plain);
         continueWrappedValues(gluedPieced, glued, plainPieced, plain);
         std::move(keyBlocks.begin(), keyBlocks.end(), std::back_inserter(plainPieced));
 

@@ -392,6 +392,32 @@ bool reachesWrapColumn(const std::vector<LineSpan> &spans, size_t row)
     return true;
 }
 
+// Where the text of a row starts: after the line number an editor's gutter puts before it, when the
+// recognizer read the number into the row.
+double textLeft(const OCRTextLine &line)
+{
+    qsizetype digits = 0;
+    while (digits < line.text.size() && digits < 5 && line.text[digits].isDigit())
+        ++digits;
+    qsizetype start = digits;
+    while (start < line.text.size() && line.text[start] == u' ')
+        ++start;
+    if (digits == 0 || start == digits || start >= line.text.size())
+        return line.pixelRect.left();
+    return interpolatedRect({ start, start + 1 }, line.text, line.pixelRect, line.utf16MinX).left();
+}
+
+// Characters a connection string may hold on a row of its own: anything its rule takes but white space.
+bool isConnectionStringCharacter(QChar c)
+{
+    return !c.isSpace() && !QStringView(u"\"'<>\\").contains(c);
+}
+
+bool isPhoneValue(const QString &ruleId)
+{
+    return ruleId == u"e164_phone" || ruleId == u"cn_phone";
+}
+
 // The row that continues a wrapped value whose row is `row`: right below it, starting at the wrap's
 // left edge (not to the right of where the wrapped row starts, by more than a character).
 std::optional<size_t> continuationRow(const std::vector<LineSpan> &spans, size_t row, double leftEdge)
@@ -745,7 +771,7 @@ void continueWrappedValues(std::vector<PiecedMatch> &matches, const Aggregation 
         if (!reachesWrapColumn(spans, *row))
             continue;
         const double wrapRight = first.line.pixelRect.right();
-        const double leftEdge = first.line.pixelRect.left();
+        const double leftEdge = textLeft(first.line);
         QString value = pieced.match.matchedString;
         for (int rows = 0; rows < kLongestWrap; ++rows) {
             const auto next = continuationRow(spans, *row, leftEdge);
@@ -756,21 +782,33 @@ void continueWrappedValues(std::vector<PiecedMatch> &matches, const Aggregation 
             qsizetype start = 0;
             while (start < text.size() && (text[start] == u' ' || text[start] == u'\t'))
                 ++start;
+            // A connection string goes on in the characters of its own rule (a query string's "?", "="
+            // and "&"), which are no token alphabet.
+            const bool connectionString = id == u"database_uri";
             qsizetype end = start;
-            while (end < text.size() && isTokenCharacter(text[end]))
+            while (end < text.size()
+                && (connectionString ? isConnectionStringCharacter(text[end]) : isTokenCharacter(text[end])))
                 ++end;
             const QStringView run = QStringView(text).mid(start, end - start);
             const QString rest = Text::trimmedPlain(QStringView(text).mid(end));
+            const bool digitsOnly = std::all_of(run.begin(), run.end(), [](QChar c) { return c.isDigit(); });
+            // The last digits of a phone number, before the words after it, as long as the number they
+            // make is no longer than a phone number can be.
+            const auto digitCount = [](QStringView t) {
+                return std::count_if(t.begin(), t.end(), [](QChar c) { return c.isDigit(); });
+            };
+            const bool phoneDigits = isPhoneValue(id) && digitsOnly && run.size() >= 2
+                && digitCount(value) + run.size() <= 15 && (end == text.size() || text[end].isSpace())
+                && std::abs(span.line.pixelRect.left() - leftEdge) <= 1.5 * characterWidth(first.line);
             if (run.isEmpty() || startsSomethingNew(Text::trimmedPlain(text)) || isWordLike(run)
-                || !shareTokenAlphabet(value, run))
+                || (!connectionString && !phoneDigits && !shareTokenAlphabet(value, run)))
                 break;
             // What may follow the rest of a value on its last row: closing quotes and brackets, or after a
             // space other text, when the rest is long enough not to be a line number or a word.
-            const bool digitsOnly = std::all_of(run.begin(), run.end(), [](QChar c) { return c.isDigit(); });
-            if (!rest.isEmpty() && !isClosingCharacter(rest[0])) {
-                if (!text[end].isSpace() || run.size() < 8 || digitsOnly)
+            if (!rest.isEmpty() && !isClosingCharacter(rest[0]) && !phoneDigits) {
+                if (!text[end].isSpace() || run.size() < 8 || digitsOnly || connectionString)
                     break;
-            } else if (digitsOnly && run.size() < 4) {
+            } else if (digitsOnly && run.size() < 4 && !phoneDigits) {
                 break; // a line number in the gutter
             }
             // Rows already covered by a confirmed value are left to it.
@@ -880,6 +918,107 @@ std::vector<RuleMatch> lookAlikeIdentifierMatches(
         }
     }
     return added;
+}
+
+void continueWrappedValuesUpwards(std::vector<PiecedMatch> &matches, const Aggregation &aggregation)
+{
+    constexpr size_t kNeighbourhood = 12;
+    const auto &spans = aggregation.spans;
+    const auto isAddressCharacter = [](QChar c) { return isLocalPartCharacter(c); };
+    std::vector<TextRange> added;
+    Coverage covered = coverageOf(matches, aggregation);
+    for (size_t index = 0; index < matches.size(); ++index) {
+        PiecedMatch &pieced = matches[index];
+        const QString &id = pieced.match.rule.id;
+        // Addresses, numbers and key blocks have a form of their own that tells where they begin.
+        if (!isConfirmedValue(id) || id == u"private_key" || id == u"ipv4_with_port" || isPhoneValue(id)
+            || pieced.pieces.empty())
+            continue;
+        const TextRange firstPiece = pieced.pieces.front();
+        const auto row = spanEnding(aggregation, { firstPiece.start, firstPiece.start + 1 });
+        if (!row)
+            continue;
+        const OCRTextLine &line = spans[*row].line;
+        // The value begins its row: nothing before it in its line, no line before it on its row.
+        const qsizetype valueStart = firstPiece.start - spans[*row].utf16Start;
+        if (!Text::trimmedPlain(QStringView(line.text).left(valueStart)).isEmpty())
+            continue;
+        const QRectF r = line.pixelRect;
+        const double charWidth = characterWidth(line);
+        const size_t from = *row > kNeighbourhood ? *row - kNeighbourhood : 0;
+        const size_t to = std::min(spans.size(), *row + kNeighbourhood + 1);
+        bool first = true;
+        std::optional<size_t> above; // the line of the row above that reaches the wrap column
+        for (size_t i = from; i < to; ++i) {
+            const QRectF other = spans[i].line.pixelRect;
+            const double height = std::max(other.height(), r.height());
+            if (i != *row && std::abs(other.center().y() - r.center().y()) < 0.5 * height
+                && other.right() <= r.left() + charWidth)
+                first = false;
+            const double advance = r.top() - other.top();
+            if (advance < 0.5 * height || r.top() - other.bottom() > 1.5 * height
+                || other.right() <= r.right())
+                continue;
+            if (!above || other.right() > spans[*above].line.pixelRect.right())
+                above = i;
+        }
+        if (!first || !above || !reachesWrapColumn(spans, *above))
+            continue;
+        // The row above starts where the value's row starts: the wrap's left edge.
+        const QRectF aboveRect = spans[*above].line.pixelRect;
+        const bool sameLeftEdge = std::any_of(
+            spans.begin() + qsizetype(from), spans.begin() + qsizetype(to), [&](const LineSpan &s) {
+                const QRectF other = s.line.pixelRect;
+                return std::abs(other.center().y() - aboveRect.center().y()) < 0.5 * aboveRect.height()
+                    && std::abs(textLeft(s.line) - r.left()) <= 1.5 * charWidth;
+            });
+        if (!sameLeftEdge)
+            continue;
+        // The run that ends the row above, in the value's own characters: an address's name, or a token
+        // of the same alphabet that is no word.
+        const bool address = id == u"email";
+        const QString &aboveText = spans[*above].line.text;
+        qsizetype end = aboveText.size();
+        while (end > 0 && aboveText[end - 1].isSpace())
+            --end;
+        qsizetype start = end;
+        while (start > 0
+            && (address ? isAddressCharacter(aboveText[start - 1]) : isTokenCharacter(aboveText[start - 1])))
+            --start;
+        const QStringView run = QStringView(aboveText).mid(start, end - start);
+        const QStringView value(pieced.match.matchedString);
+        qsizetype headEnd = 0;
+        while (headEnd < value.size()
+            && (address ? isAddressCharacter(value[headEnd]) : isTokenCharacter(value[headEnd])))
+            ++headEnd;
+        const bool digitsOnly = std::all_of(run.begin(), run.end(), [](QChar c) { return c.isDigit(); });
+        if (run.size() < 3 || headEnd == 0 || digitsOnly)
+            continue;
+        // A token's part is long enough not to be a word, an abbreviation or a number of the row above.
+        constexpr qsizetype kShortestTokenPart = 8;
+        if (!address
+            && (run.size() < kShortestTokenPart || isWordLike(run)
+                || !shareTokenAlphabet(run, value.left(headEnd))))
+            continue;
+        const TextRange local { start, end };
+        const bool taken = std::any_of(covered[*above].begin(), covered[*above].end(),
+            [&](const auto &c) { return c.first.overlaps(local); });
+        if (taken)
+            continue;
+        const TextRange piece { spans[*above].utf16Start + start, spans[*above].utf16Start + end };
+        pieced.pieces.insert(pieced.pieces.begin(), piece);
+        pieced.match.matchedString = run.toString() + u'\n' + pieced.match.matchedString;
+        addCoverage(covered, aggregation, piece, index);
+        added.push_back(piece);
+    }
+    if (added.empty())
+        return;
+    std::erase_if(matches, [&](const PiecedMatch &m) {
+        return m.match.rule.id == u"high_entropy"
+            && std::any_of(added.begin(), added.end(), [&](const TextRange &t) {
+                   return t.start <= m.match.range.start && m.match.range.end <= t.end;
+               });
+    });
 }
 
 } // namespace DetectionEngine

@@ -39,11 +39,17 @@ bool isConfirmedValue(const QString &ruleId);
 void continuePastSpaces(std::vector<RuleMatch> &matches, const QString &text);
 
 // The rows under a confirmed value that continue it: the value runs to the end of its row, which reaches
-// the wrap column, and the row below starts at the wrap's left edge with a run of the same token
-// alphabet. Rows that a confirmed match of either pass (`others`, ranges of `othersAggregation`) already
+// the wrap column, and the row below starts at the wrap's left edge (where the row's text starts, right
+// of a line number) with a run of the same token alphabet, a connection string's characters, or the
+// last digits of a phone number. Rows that a confirmed match of either pass (`others`, ranges of `othersAggregation`) already
 // covers are left to it. High-entropy matches inside the added rows are dropped.
 void continueWrappedValues(std::vector<PiecedMatch> &matches, const Aggregation &aggregation,
     const std::vector<PiecedMatch> &others, const Aggregation &othersAggregation);
+
+// The row above a confirmed value that begins its row at the wrap's left edge, when that row runs to the
+// wrap column and ends in the value's own characters: an address's name, or a run of the same token
+// alphabet that is no word. Rows a confirmed match already covers are left to it.
+void continueWrappedValuesUpwards(std::vector<PiecedMatch> &matches, const Aggregation &aggregation);
 
 // Matches a rule refused only because of the character next to it, which is a look-alike of a separator
 // the rule accepts there: "Q" or "®" for "@" before an address or a domain, a space inside "://".

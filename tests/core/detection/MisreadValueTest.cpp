@@ -336,6 +336,117 @@ INSTANTIATE_TEST_SUITE_P(Detection, WrappedConfirmedValue,
             { { "3 SESSION_SECRET=" + FakeSecrets::run(45, 30) }, { "4 X-Maps-Key: none" } }, 0, 17, 0 }),
     caseName);
 
+// Drawn lines of one screen row each: text, left column, row.
+struct Cell
+{
+    QString text;
+    int column;
+    int row;
+};
+
+std::vector<OCRTextLine> drawnCells(const std::vector<Cell> &cells)
+{
+    std::vector<OCRTextLine> lines;
+    for (const Cell &cell : cells)
+        lines.push_back({ cell.text,
+            QRectF(10 + 8.0 * cell.column, 10 + 20.0 * cell.row, 8.0 * double(cell.text.size()), 18),
+            std::nullopt });
+    return lines;
+}
+
+TEST(Detection, ConnectionStringWrappedInAPaneBesideAnother)
+{
+    // The editor breaks a connection string after a full stop and goes on under the text, right of the
+    // line number; the query string holds "?", "=" and "&". The left pane's lines stand between the rows.
+    struct Case
+    {
+        const char *name;
+        QString below;
+        bool taken;
+    };
+    const std::vector<Case> cases = {
+        { "query string on the row below", "mongodb.net/invoices?retryWrites=true&w=majority", true },
+        { "text after a space on the row below", "localhost:5432 is the default", false },
+    };
+    for (const Case &c : cases) {
+        const auto lines = drawnCells({ { "9 - 09:40 a key was pasted in #incidents:", 0, 0 },
+            { "16  @mongo = mongodb+srv://svc:" + FakeSecrets::run(14, 31) + "@invoices.q9z3m.", 70, 0 },
+            { "see the runbook for the rotation", 3, 1 }, { c.below, 74, 1 },
+            { "17  ## Follow-ups", 70, 2 } });
+        const auto items = detect(lines);
+        EXPECT_TRUE(masked(items, lines[1], 13)) << c.name;
+        EXPECT_EQ(masked(items, lines[3]), c.taken) << c.name;
+        for (size_t i : { 0, 4 })
+            EXPECT_TRUE(untouched(items, lines[i])) << c.name << ": line " << i;
+    }
+}
+
+TEST(Detection, PhoneNumberWrappedBeforeItsLastDigits)
+{
+    struct Case
+    {
+        const char *name;
+        QString below;
+        int column;
+        bool taken; // the digits on the row below are part of the number
+    };
+    const std::vector<Case> cases = {
+        { "last digits before words", "0258 until 18:00.", 2, true },
+        { "a line number in the gutter", "4", 0, false },
+        { "digits that would make the number too long", "02581234 until 18:00.", 2, false },
+    };
+    for (const Case &c : cases) {
+        // A pane beside the text stands between its rows in reading order.
+        const auto lines = drawnCells(
+            { { "3 Reported by Mateo, reachable on +44 20 7946", 0, 0 }, { "Accept-Language: en", 70, 0 },
+                { c.below, c.column, 1 }, { "Accept: */*", 70, 1 }, { "5 ## Timeline", 0, 2 } });
+        const auto items = detect(lines);
+        const qsizetype digits = c.below.indexOf(u' ') < 0 ? c.below.size() : c.below.indexOf(u' ');
+        EXPECT_TRUE(masked(items, lines[0], lines[0].text.indexOf(u'+'))) << c.name;
+        EXPECT_EQ(masked(items, lines[2], 0, digits), c.taken) << c.name;
+        EXPECT_FALSE(masked(items, lines[2], digits + 1, digits + 2)) << c.name;
+        for (size_t i : { 1, 3, 4 })
+            EXPECT_TRUE(untouched(items, lines[i])) << c.name << ": line " << i;
+    }
+}
+
+TEST(Detection, AddressWrappedBeforeItsAtSign)
+{
+    struct Case
+    {
+        const char *name;
+        std::vector<Cell> cells; // the row above (its last cell ends at the wrap column), the value's row
+        bool taken; // the last cell of the row above is part of the value
+    };
+    const QString key = FakeSecrets::githubClassicToken(3);
+    const std::vector<Case> cases = {
+        { "name of the address at the end of the row above",
+            { { "5 vendor invoices must come from", 0, 0 }, { "svc-billing-reconci", 50, 0 },
+                { "liation@northwind-labs.io", 2, 1 } },
+            true },
+        { "value row indented",
+            { { "5 vendor invoices must come from", 0, 0 }, { "svc-billing-reconci", 50, 0 },
+                { "liation@northwind-labs.io", 8, 1 } },
+            false },
+        { "words above a key", { { "5 rotate the key we use for the deploy notes", 0, 0 }, { key, 2, 1 } },
+            false },
+    };
+    for (const Case &c : cases) {
+        std::vector<Cell> cells = c.cells;
+        cells.push_back({ "6 Shenzhen warehouse", 0, 2 });
+        const auto lines = drawnCells(cells);
+        const auto items = detect(lines);
+        const size_t value = c.cells.size() - 1;
+        EXPECT_TRUE(masked(items, lines[value])) << c.name;
+        EXPECT_EQ(masked(items, lines[value - 1]), c.taken) << c.name;
+        if (!c.taken) {
+            EXPECT_TRUE(untouched(items, lines[value - 1])) << c.name;
+        }
+        EXPECT_TRUE(untouched(items, lines[0]) || value == 1) << c.name;
+        EXPECT_TRUE(untouched(items, lines.back())) << c.name;
+    }
+}
+
 // ---- Separators read as look-alikes ---------------------------------------------------------------
 
 struct SeparatorCase

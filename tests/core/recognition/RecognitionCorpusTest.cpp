@@ -43,14 +43,14 @@ const Floors corpusFloors = {
     { "editor-dark-env",         {   19,   18,   18,   0,   0,   1 } },
     { "editor-light-config-2x",  {   13,   12,   12,   0,   0,   1 } },
     { "editor-solarized-script", {   10,    9,    9,   0,   0,   0 } },
-    { "editor-split-wrapped",    {   14,   10,   10,   0,   2,   2 } },
+    { "editor-split-wrapped",    {   14,   11,   11,   0,   1,   2 } },
     { "form-customer",           {    9,    6,    6,   0,   0,   0 } },
     { "form-zh-2x",              {    8,    6,    6,   0,   0,   0 } },
     { "notes-qr",                {    7,    6,    6,   0,   0,   1 } },
     { "terminal-logs-2x",        {   31,   28,   28,   0,   2,   1 } },
     { "terminal-private-key",    {    1,    2,    2,   0,   0,   0 } },
     { "terminal-shell",          {   22,   19,   19,   0,   0,   4 } },
-    { "vim-wrapped-2x",          {    8,    6,    6,   0,   1,   0 } },
+    { "vim-wrapped-2x",          {    8,    7,    7,   0,   0,   0 } },
 };
 
 const Floors variantAFloors = {
