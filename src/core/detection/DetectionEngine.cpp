@@ -182,6 +182,7 @@ std::vector<DetectedSensitiveItem> detect(const std::vector<OCRTextLine> &lines,
                         joins.push_back(glued.spans[i].utf16Start);
                 }
                 auto matches = engine.findMatches(glued.text, allowedCategories, false, joins);
+                endPhoneNumbersWithTheirRow(matches, glued);
                 // A glued line whose scan was cut short is masked whole, like a line of the plain text.
                 std::erase_if(matches, [](const RuleMatch &m) {
                     return !isGlueEligible(m.rule.id)
@@ -197,11 +198,14 @@ std::vector<DetectedSensitiveItem> detect(const std::vector<OCRTextLine> &lines,
         // What the rules would have found had the recognizer read a separator, a space or a key block's
         // boundary right is added to what they found.
         std::vector<RuleMatch> plainMatches = engine.findMatches(plain.text, allowedCategories, true);
+        endPhoneNumbersWithTheirRow(plainMatches, plain);
         std::vector<RuleMatch> separators = lookAlikeSeparatorMatches(plain, plainMatches, allowedCategories);
         std::move(separators.begin(), separators.end(), std::back_inserter(plainMatches));
         std::vector<RuleMatch> identifiers
             = lookAlikeIdentifierMatches(plain, plainMatches, allowedCategories);
         std::move(identifiers.begin(), identifiers.end(), std::back_inserter(plainMatches));
+        std::vector<RuleMatch> fields = labelledFieldMatches(plain, plainMatches, allowedCategories);
+        std::move(fields.begin(), fields.end(), std::back_inserter(plainMatches));
         continuePastSpaces(plainMatches, plain.text);
         std::vector<PiecedMatch> keyBlocks = privateKeyBlocks(plain, plainMatches, allowedCategories);
         std::vector<PiecedMatch> plainPieced = asPieced(std::move(plainMatches));

@@ -384,7 +384,8 @@ bool reachesWrapColumn(const std::vector<LineSpan> &spans, size_t row)
     const size_t last = std::min(spans.size(), row + kNeighbourhood + 1);
     for (size_t i = first; i < last; ++i) {
         const QRectF other = spans[i].line.pixelRect;
-        const bool sameColumn = other.left() < r.right() && other.right() > r.left()
+        // A line that starts far right of the row's start (a title above a pane) is not one of its rows.
+        const bool sameColumn = other.left() < r.left() + 0.5 * r.width() && other.right() > r.left()
             && std::abs(other.center().y() - r.center().y()) < 12 * std::max(r.height(), 1.0);
         if (i != row && sameColumn && other.right() > r.right() + tolerance)
             return false;
@@ -419,7 +420,9 @@ bool isPhoneValue(const QString &ruleId)
 }
 
 // The row that continues a wrapped value whose row is `row`: right below it, starting at the wrap's
-// left edge (not to the right of where the wrapped row starts, by more than a character).
+// left edge (not to the right of where the wrapped row's text starts, by more than a character and a
+// half: that start is only estimated from the character columns when the glyph positions are not
+// trusted).
 std::optional<size_t> continuationRow(const std::vector<LineSpan> &spans, size_t row, double leftEdge)
 {
     constexpr size_t kLookAhead = 6;
@@ -432,7 +435,7 @@ std::optional<size_t> continuationRow(const std::vector<LineSpan> &spans, size_t
         const double height = std::max(a.height(), b.height());
         if (b.top() - a.top() < 0.5 * height || b.top() - a.bottom() > 1.5 * height)
             continue;
-        if (b.left() > leftEdge + charWidth || b.left() >= a.right() || b.right() <= a.left())
+        if (b.left() > leftEdge + 1.5 * charWidth || b.left() >= a.right() || b.right() <= a.left())
             continue;
         return row + step;
     }
@@ -500,7 +503,8 @@ struct SeparatorReading
     std::vector<qsizetype> original; // one per UTF-16 unit of `text`, and one past its end
     std::vector<qsizetype> atSigns; // "@" put for a look-alike that can hardly be anything else
     std::vector<qsizetype> weakAtSigns; // "@" put for a capital Q among capitals
-    std::vector<qsizetype> schemes; // the "//" of a "://" whose space was left out
+    std::vector<qsizetype>
+        schemes; // the "//" of a "://" whose space was left out or whose scheme lost a letter
 };
 
 bool isLocalPartCharacter(QChar c)
@@ -513,8 +517,31 @@ bool isLowerOrDigit(QChar c)
     return (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9');
 }
 
+// The connection scheme `word` is with one letter the recognizer lost put back (where and which),
+// when it is one.
+std::optional<std::pair<qsizetype, QChar>> schemeLosingOneLetter(QStringView word)
+{
+    static const QStringView schemes[] = { u"mongodb+srv", u"postgresql", u"postgres", u"mysql", u"mariadb",
+        u"mongodb", u"rediss", u"redis", u"amqps", u"amqp", u"mssql", u"sqlserver", u"oracle", u"cockroachdb",
+        u"cassandra", u"neo4j", u"clickhouse" };
+    const auto isScheme = [&](QStringView scheme) { return word.compare(scheme, Qt::CaseInsensitive) == 0; };
+    if (word.size() < 4 || std::any_of(std::begin(schemes), std::end(schemes), isScheme))
+        return std::nullopt;
+    for (QStringView scheme : schemes) {
+        if (scheme.size() != word.size() + 1)
+            continue;
+        qsizetype at = 0;
+        while (at < word.size() && word[at].toLower() == scheme[at])
+            ++at;
+        if (word.mid(at).compare(scheme.mid(at + 1), Qt::CaseInsensitive) == 0)
+            return std::pair { at, scheme[at] };
+    }
+    return std::nullopt;
+}
+
 // An "@" read as "®", or as "Q" between lower-case letters or digits (an address's name and domain)
-// or before the digits of an IPv4 address; a space read inside the "://" after a connection scheme.
+// or before the digits of an IPv4 address; a space read inside the "://" after a connection scheme,
+// and a letter of the scheme lost.
 std::optional<SeparatorReading> readSeparators(const QString &line)
 {
     static const auto spacedScheme = Regex::compile(QStringLiteral(
@@ -530,8 +557,34 @@ std::optional<SeparatorReading> readSeparators(const QString &line)
             }
         }
     }
+    // Scheme words a letter short, before "://" (or ": //"): the letter to put back before a position.
+    static const auto shortScheme
+        = Regex::compile(QStringLiteral("(?i)\\b([a-z][a-z0-9]*(?:\\+[a-z]+)?):( ?)//"));
+    std::vector<std::pair<qsizetype, QChar>> lost;
+    std::vector<qsizetype> schemeEnds; // the "//" of a scheme put right
+    if (shortScheme && line.contains(u"//")) {
+        for (const Regex::Match &match : shortScheme->scan(line).matches) {
+            const Regex::Group &word = match.groups[1];
+            const auto letter
+                = schemeLosingOneLetter(QStringView(line).mid(word.start, word.end - word.start));
+            if (!letter)
+                continue;
+            lost.push_back({ word.start + letter->first, letter->second });
+            if (match.groups[2].participated() && match.groups[2].end > match.groups[2].start)
+                dropped.push_back(match.groups[2].start);
+            schemeEnds.push_back(match.whole().end - 2);
+        }
+    }
     SeparatorReading reading;
     for (qsizetype i = 0; i < line.size(); ++i) {
+        for (const auto &[at, letter] : lost) {
+            if (at == i) {
+                reading.original.push_back(i);
+                reading.text += letter;
+            }
+        }
+        if (std::find(schemeEnds.begin(), schemeEnds.end(), i) != schemeEnds.end())
+            reading.schemes.push_back(reading.text.size());
         if (std::find(dropped.begin(), dropped.end(), i) != dropped.end()) {
             reading.schemes.push_back(reading.text.size());
             continue;
@@ -1019,6 +1072,76 @@ void continueWrappedValuesUpwards(std::vector<PiecedMatch> &matches, const Aggre
                    return t.start <= m.match.range.start && m.match.range.end <= t.end;
                });
     });
+}
+
+void endPhoneNumbersWithTheirRow(std::vector<RuleMatch> &matches, const Aggregation &plain)
+{
+    const auto &spans = plain.spans;
+    for (RuleMatch &match : matches) {
+        if (!isPhoneValue(match.rule.id))
+            continue;
+        const auto row = spanEnding(plain, { match.range.start, match.range.start + 1 });
+        if (!row || match.range.end <= spans[*row].utf16End || *row + 1 >= spans.size())
+            continue;
+        const QRectF a = spans[*row].line.pixelRect;
+        const QRectF b = spans[*row + 1].line.pixelRect;
+        const double shared = std::min(a.bottom(), b.bottom()) - std::max(a.top(), b.top());
+        if (shared <= 0.5 * std::min(a.height(), b.height()))
+            continue; // the row below: a number may wrap there
+        const TextRange cut { match.range.start, spans[*row].utf16End };
+        const QString text = plain.text.mid(cut.start, cut.length());
+        if (match.rule.validator && !match.rule.validator(text))
+            continue; // what stays in the row is no number: the match is kept whole
+        match.range = cut;
+        match.matchedString = text;
+    }
+}
+
+std::vector<RuleMatch> labelledFieldMatches(
+    const Aggregation &plain, const std::vector<RuleMatch> &found, const AllowedCategories &allowed)
+{
+    constexpr qsizetype kLongestLabel = 30;
+    constexpr size_t kLookAhead = 6;
+    std::vector<RuleMatch> added;
+    const RedactRule *rule = builtinRule(QStringLiteral("labeled_id"));
+    if (!rule || !isAllowed(allowed, rule->category))
+        return added;
+    const SensitiveRuleEngine &engine = SensitiveRuleEngine::shared();
+    const auto &spans = plain.spans;
+    for (size_t i = 0; i < spans.size(); ++i) {
+        const QString label = Text::trimmedPlain(spans[i].line.text);
+        if (label.isEmpty() || label.size() > kLongestLabel || label.count(u' ') > 3)
+            continue;
+        const QRectF a = spans[i].line.pixelRect;
+        const double charWidth = characterWidth(spans[i].line);
+        for (size_t j = i + 1; j < spans.size() && j <= i + kLookAhead; ++j) {
+            const QRectF b = spans[j].line.pixelRect;
+            const double height = std::max(a.height(), b.height());
+            if (b.top() - a.top() < 0.5 * height || b.top() - a.bottom() > 2.5 * height
+                || std::abs(b.left() - a.left()) > 3 * charWidth)
+                continue;
+            const QString &text = spans[j].line.text;
+            qsizetype start = 0;
+            while (start < text.size() && text[start].isSpace())
+                ++start;
+            const QString value = Text::trimmedPlain(text);
+            if (value.size() < 5 || value.size() > 19 || value.contains(u' '))
+                break;
+            const QString field = label + u' ' + value;
+            for (const RuleMatch &match : engine.findMatches(field, allowed, false)) {
+                if (match.rule.id != rule->id || match.range.start < label.size() + 1)
+                    continue;
+                const qsizetype offset = spans[j].utf16Start + start - (label.size() + 1);
+                const TextRange range { match.range.start + offset, match.range.end + offset };
+                const bool alreadyFound = std::any_of(found.begin(), found.end(),
+                    [&](const RuleMatch &m) { return m.rule.id == rule->id && m.range.overlaps(range); });
+                if (!alreadyFound)
+                    added.push_back({ match.rule, range, match.matchedString });
+            }
+            break;
+        }
+    }
+    return added;
 }
 
 } // namespace DetectionEngine

@@ -62,4 +62,14 @@ std::vector<RuleMatch> lookAlikeSeparatorMatches(
 std::vector<RuleMatch> lookAlikeIdentifierMatches(
     const Aggregation &plain, const std::vector<RuleMatch> &found, const AllowedCategories &allowed);
 
+// A phone number that runs on through a line feed into the next line of the text, where that line stands
+// beside the number's row (another pane, a line number) rather than under it: the number ends with its
+// row, when what stays in the row is still one.
+void endPhoneNumbersWithTheirRow(std::vector<RuleMatch> &matches, const Aggregation &plain);
+
+// Identity numbers in a form: a field's label alone on its line, the number alone on the line right
+// under it, read together as the label and its number.
+std::vector<RuleMatch> labelledFieldMatches(
+    const Aggregation &plain, const std::vector<RuleMatch> &found, const AllowedCategories &allowed);
+
 } // namespace DetectionEngine

@@ -389,24 +389,60 @@ TEST(Detection, PhoneNumberWrappedBeforeItsLastDigits)
         QString below;
         int column;
         bool taken; // the digits on the row below are part of the number
+        QString beside = "Accept-Language: en"; // the other pane's text on the number's row
     };
     const std::vector<Case> cases = {
         { "last digits before words", "0258 until 18:00.", 2, true },
+        // The text runs on from the number to the other pane's line number, which is no part of it.
+        { "a line number beside the number's row", "0258 until 18:00.", 2, true, "3 Accept-Language: en" },
         { "a line number in the gutter", "4", 0, false },
         { "digits that would make the number too long", "02581234 until 18:00.", 2, false },
     };
     for (const Case &c : cases) {
-        // A pane beside the text stands between its rows in reading order.
-        const auto lines = drawnCells(
-            { { "3 Reported by Mateo, reachable on +44 20 7946", 0, 0 }, { "Accept-Language: en", 70, 0 },
-                { c.below, c.column, 1 }, { "Accept: */*", 70, 1 }, { "5 ## Timeline", 0, 2 } });
+        // A pane beside the text stands between its rows in reading order; the window's title spans
+        // both panes; a wrapped connection string further down is joined across its rows.
+        const auto lines = drawnCells({ { "3 Reported by Mateo, reachable on +44 20 7946", 0, 0 },
+            { c.beside, 70, 0 }, { c.below, c.column, 1 }, { "Accept: */*", 70, 1 },
+            { "5 ## Timeline", 0, 2 }, { "6 the old DSN was postgres://", 0, 3 },
+            { "svc:" + FakeSecrets::run(14, 33) + "@db01.corp:5432/shop", 2, 4 },
+            { "incident-4411.md - ops-notes", 40, -1 } });
         const auto items = detect(lines);
         const qsizetype digits = c.below.indexOf(u' ') < 0 ? c.below.size() : c.below.indexOf(u' ');
         EXPECT_TRUE(masked(items, lines[0], lines[0].text.indexOf(u'+'))) << c.name;
         EXPECT_EQ(masked(items, lines[2], 0, digits), c.taken) << c.name;
         EXPECT_FALSE(masked(items, lines[2], digits + 1, digits + 2)) << c.name;
-        for (size_t i : { 1, 3, 4 })
+        for (size_t i : { 1, 3, 4, 7 })
             EXPECT_TRUE(untouched(items, lines[i])) << c.name << ": line " << i;
+        EXPECT_TRUE(masked(items, lines[6])) << c.name;
+    }
+}
+
+TEST(Detection, IdentityNumberUnderItsFieldLabel)
+{
+    struct Case
+    {
+        const char *name;
+        QString label;
+        QString value;
+        bool found;
+    };
+    const std::vector<Case> cases = {
+        { "passport number under its label", "Passport number", "367626700", true },
+        { "a label of something else", "Order number", "367626700", false },
+        { "a sentence above the number", "Passport number and visa copy go in the attached", "367626700",
+            false },
+        { "no number under the label", "Passport number", "pending", false },
+    };
+    for (const Case &c : cases) {
+        // Two fields side by side; the values stand a little right of their labels, in their inputs.
+        const auto lines = drawnCells({ { "SSN", 0, 0 }, { c.label, 40, 0 }, { "861-79-1546", 1, 1 },
+            { c.value, 41, 1 }, { "Address", 0, 2 } });
+        const auto items = detect(lines);
+        const auto found = withRule(items, "labeled_id");
+        EXPECT_EQ(found.size(), c.found ? 1u : 0u) << c.name;
+        EXPECT_EQ(masked(items, lines[3]), c.found) << c.name;
+        EXPECT_TRUE(untouched(items, lines[1])) << c.name;
+        EXPECT_TRUE(untouched(items, lines[4])) << c.name;
     }
 }
 
@@ -466,6 +502,11 @@ TEST(Detection, SeparatorReadAsALookAlikeKeepsTheMatch)
             "10.20.30.40" },
         { "space inside ://", "uri = mongodb+srv: //svc:" + password + "@cluster0.x7k2p.mongodb.net/db",
             "database_uri", "mongodb+srv: //svc:" + password + "@cluster0.x7k2p.mongodb.net/db" },
+        { "scheme that lost a letter, a space inside ://",
+            "MONGO_URI=mongodb+rv: //svc:" + password + "@cluster0.x7k2p.mongodb.net/db", "database_uri",
+            "mongodb+rv: //svc:" + password + "@cluster0.x7k2p.mongodb.net/db" },
+        { "scheme that lost a letter", "dsn postgrs://svc:" + password + "@db01.corp:5432/shop",
+            "database_uri", "postgrs://svc:" + password + "@db01.corp:5432/shop" },
         { "registered sign in an e-mail address", u"mail li.na®acme-corp.cn today"_s, "email",
             u"li.na®acme-corp.cn"_s },
         { "Q in a lower-case e-mail address", "cc opsQnorthwind-labs.io", "email", "opsQnorthwind-labs.io" },
@@ -476,6 +517,7 @@ TEST(Detection, SeparatorReadAsALookAlikeKeepsTheMatch)
         { "a quarter before a number", "Q3 revenue grew by 10.20 percent", "ipv4_with_port", "" },
         { "a file name with a capital Q", "<script src=\"jQuery.min.js\">", "email", "" },
         { "a Q inside a password", "redis://:2En-c2Q2uAXNo82X8Ag", "database_uri", "" },
+        { "a scheme that is not one a letter short", "see http://docs.example.org/db", "database_uri", "" },
     };
     for (const SeparatorCase &c : cases) {
         const auto lines = drawn({ { c.line } });
