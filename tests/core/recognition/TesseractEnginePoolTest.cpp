@@ -41,7 +41,7 @@ TEST_P(PrimaryEnginesPerPass, SharesTheCoresBetweenThePassesWithinTheMemoryCap)
 
 INSTANTIATE_TEST_SUITE_P(Cores, PrimaryEnginesPerPass,
     testing::Values(CoresCase { 1, 1, 1 }, CoresCase { 2, 1, 1 }, CoresCase { 3, 1, 1 }, CoresCase { 4, 2, 2 },
-        CoresCase { 6, 2, 3 }, CoresCase { 8, 2, 4 }, CoresCase { 64, 2, 4 }),
+        CoresCase { 6, 2, 3 }, CoresCase { 8, 2, 3 }, CoresCase { 64, 2, 3 }),
     [](const testing::TestParamInfo<CoresCase> &info) { return std::to_string(info.param.cores) + "Cores"; });
 
 TEST(PrimaryEnginesPerPass, NeverLoadMoreThanTheCapOverBothPasses)

@@ -67,9 +67,10 @@ public:
     // cores: the cores shared between the passes, within kMaxPrimaryEngines, and at least one.
     static int primaryEnginesPerPass(int cores);
     // English engines that may be loaded at once, over both passes, where Latin lines are read apart
-    // from the primary languages. Each holds some 13 MB, and up to some 30 MB more for the longest line
-    // it has read (the primary languages' several times that).
-    static constexpr int kMaxLatinEngines = 8;
+    // from the primary languages. Each holds some 13 MB, and some 30 MB more once it has read a line
+    // across a 4K screen (the primary languages' several times that): two more engines would cut a
+    // little time and hold some 35 MB more.
+    static constexpr int kMaxLatinEngines = 6;
     // How many English engines each of the two concurrent passes reads with on that many cores: the
     // cores shared between the passes, within kMaxLatinEngines, and at least one.
     static int latinEnginesPerPass(int cores);
