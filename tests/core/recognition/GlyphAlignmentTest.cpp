@@ -35,6 +35,13 @@ Glyph at(double centre, bool mark = false, bool wide = false)
     return Glyph { centre, centre - kPitch / 2, centre + kPitch / 2, wide, mark };
 }
 
+Glyph digitAt(double centre)
+{
+    Glyph glyph = at(centre);
+    glyph.digit = true;
+    return glyph;
+}
+
 struct AlignmentCase
 {
     const char *name;
@@ -69,6 +76,14 @@ INSTANTIATE_TEST_SUITE_P(Pairing, GlyphsOnInk,
             // "31," : the recognizer's '1' and ',' both sit over the digit's ink.
             { { 10, 18 }, { 20, 28 }, { 30, 33, 12, 18 } }, { at(14), at(22), at(26, true) },
             { 14, 24, 31.5 } },
+        AlignmentCase { "two digits on the ink of one take it and the next digit's",
+            // "274," : the recognizer's '7' and '4' sit over the 7's ink and its ',' over the 4's and its
+            // own; a digit's ink holds no two digits.
+            { { 10, 19 }, { 20, 29 }, { 30, 39 }, { 41, 43, 12, 18 } },
+            { digitAt(14.4), digitAt(19.7), digitAt(24), at(35.6, true) }, { 14.5, 24.5, 34.5, 42 } },
+        AlignmentCase { "letters on the ink of one share it",
+            { { 10, 19 }, { 20, 29 }, { 30, 39 }, { 41, 43, 12, 18 } },
+            { at(14.4), at(19.7), at(24), at(35.6, true) }, { 14.5, 20, 24, 36.5 } },
         AlignmentCase { "touching letters share one blob, in their order", { { 10, 40 }, { 45, 53 } },
             { at(15), at(24), at(33), at(49) }, { 15, 24, 33, 49 } },
         AlignmentCase { "a quote of two strokes takes both",

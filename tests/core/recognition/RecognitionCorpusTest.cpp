@@ -35,7 +35,7 @@ using Floors = std::map<QString, Floor>;
 const Floors corpusFloors = {
     //                            at least:           at most: readable rows,
     // scene                       read masked confirmed   key  wrapped  decoy findings
-    { "chat-en-2x",              {   14,   11,   11,   0,   0,   0 } },
+    { "chat-en-2x",              {   14,   13,   13,   0,   0,   0 } },
     { "chat-ja-ko",              {    9,    5,    5,   0,   0,   0 } },
     { "chat-zh",                 {   14,   11,   11,   0,   0,   0 } },
     { "desktop-admin-4k",        {   66,   61,   54,   0,   0,   7 } },
@@ -56,7 +56,7 @@ const Floors corpusFloors = {
 const Floors variantAFloors = {
     //                            at least:           at most: readable rows,
     // scene                       read masked confirmed   key  wrapped  decoy findings
-    { "chat-en-2x",              {   12,   12,   12,   0,   0,   0 } },
+    { "chat-en-2x",              {   12,   13,   13,   0,   0,   0 } },
     { "chat-ja-ko",              {    8,    7,    7,   0,   0,   0 } },
     { "chat-zh",                 {   14,   10,   10,   0,   0,   0 } },
     { "desktop-admin-4k",        {   61,   61,   54,   0,   0,   7 } },
@@ -77,9 +77,9 @@ const Floors variantAFloors = {
 const Floors variantBFloors = {
     //                            at least:           at most: readable rows,
     // scene                       read masked confirmed   key  wrapped  decoy findings
-    { "chat-en-2x",              {   12,   11,   11,   0,   2,   0 } },
+    { "chat-en-2x",              {   12,   12,   12,   0,   2,   0 } },
     { "chat-ja-ko",              {    8,    6,    6,   0,   0,   0 } },
-    { "chat-zh",                 {   13,   10,   10,   0,   0,   0 } },
+    { "chat-zh",                 {   14,   10,   10,   0,   0,   0 } },
     { "desktop-admin-4k",        {   62,   54,   54,   0,   0,   0 } },
     { "desktop-ide-1080p",       {   22,   23,   23,   0,   0,   7 } },
     { "editor-dark-env",         {   12,   18,   18,   0,   0,   1 } },

@@ -30,6 +30,9 @@ constexpr double kSplitGlyph = 0.4;
 constexpr double kBlankInsideGlyphPerPitch = 1.5;
 // Glyphs sharing one blob (letters touch at small sizes), for each glyph beyond the first.
 constexpr double kSharedBlob = 0.3;
+// Digits, which fonts set on one advance, take at least this share of a pitch each where they share a
+// blob: ink narrower than that holds fewer of them, and digits paired with it pay for what they lack.
+constexpr double kMinDigitWidth = 0.7;
 // A Latin glyph on ink wider than this many pitches shares it with a mark the recognizer lost (an
 // underscore touching its neighbours); it keeps its own place inside, and pays for the rest.
 constexpr double kWiderThanAGlyph = 1.4;
@@ -157,8 +160,11 @@ std::vector<Position> positionsOnInk(
                 continue;
             const Blob &blob = blobs[std::size_t(j)];
             const double width = blob.end - blob.first;
+            bool digits = glyphs[std::size_t(i)].digit;
             for (int k = 2; k <= kMaxGlyphsPerBlob && i + k <= n; ++k) {
-                double cost = kSharedBlob * (k - 1);
+                digits = digits && glyphs[std::size_t(i + k - 1)].digit;
+                double cost = kSharedBlob * (k - 1)
+                    + (digits ? std::max(0.0, k * kMinDigitWidth * pitch - width) / pitch : 0.0);
                 for (int t = 0; t < k; ++t) {
                     const Glyph &glyph = glyphs[std::size_t(i + t)];
                     const double part = blob.first + (t + 0.5) * width / k;

@@ -19,6 +19,7 @@ struct Glyph
     double right = 0;
     bool wide = false; // of a wide script (Han, kana, hangul): made of several blobs more often
     bool mark = false; // a full stop, comma, hyphen, underscore or apostrophe: small ink
+    bool digit = false; // as wide as every other digit of its font
 };
 
 struct Position

@@ -216,8 +216,9 @@ Placement placement(
     for (std::size_t i = 0; i < glyphs.size(); ++i) {
         const QRectF &box = boxes[i];
         const QString &text = glyphs[i].glyph->text;
+        const bool digit = text.size() == 1 && text[0] >= u'0' && text[0] <= u'9';
         estimates.push_back(GlyphAlignment::Glyph {
-            estimated[i], box.left(), box.right(), !isLatinGlyph(text), isMark(text) });
+            estimated[i], box.left(), box.right(), !isLatinGlyph(text), isMark(text), digit });
     }
     for (const GlyphAlignment::Position &position : GlyphAlignment::positionsOnInk(
              estimates, ink, estimatedPitch > 0 ? estimatedPitch : 0.5 * lineHeight)) {
