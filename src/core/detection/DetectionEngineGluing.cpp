@@ -200,6 +200,36 @@ std::optional<size_t> lineAboveInColumn(const std::vector<OCRTextLine> &lines, s
     return std::nullopt;
 }
 
+// The line that ends the row right above line `i`, when the recognizer read it before the row's other
+// line just before `i` (a wide gap on the row, and the far line's top a little higher): the rightmost
+// line of the row above. Nothing when that is the line just before `i`.
+std::optional<size_t> rowEndAbove(const std::vector<OCRTextLine> &lines, size_t i)
+{
+    constexpr size_t kLookBack = 4;
+    if (i < 2)
+        return std::nullopt;
+    const QRectF below = lines[i].pixelRect;
+    const QRectF previous = lines[i - 1].pixelRect;
+    std::optional<size_t> end;
+    for (size_t step = 1; step <= kLookBack && step <= i; ++step) {
+        const size_t j = i - step;
+        const QRectF r = lines[j].pixelRect;
+        const double height = std::max(r.height(), below.height());
+        if (below.top() - r.top() < 0.5 * height || below.top() - r.bottom() > 1.5 * height)
+            continue;
+        if (!end || r.right() > lines[*end].pixelRect.right())
+            end = j;
+    }
+    if (!end || *end == i - 1 || !sideBySide(previous, lines[*end].pixelRect))
+        return std::nullopt;
+    // The wrapped row starts where the row above starts (a line number's width to the right at most),
+    // not in another column.
+    const double charWidth = previous.width() / std::max(visualColumns(lines[i - 1].text), 1.0);
+    if (below.left() < previous.left() - 2.0 * charWidth || below.left() > previous.left() + 4.0 * charWidth)
+        return std::nullopt;
+    return end;
+}
+
 } // namespace
 
 Aggregation aggregate(const std::vector<OCRTextLine> &lines, const QString &separator)
@@ -294,6 +324,11 @@ Aggregation aggregateGluingContinuations(const std::vector<OCRTextLine> &lines)
         } else if (above && chains[chainOf[*above]].lines.back() == *above && continuesToken(*above, i)) {
             if ((openToken = continues(*above, i)))
                 continued = above;
+        } else if (const auto rowEnd = rowEndAbove(lines, i);
+                   rowEnd && chains[chainOf[*rowEnd]].lines.back() == *rowEnd && continuesToken(*rowEnd, i)) {
+            // A token that wraps from the end of the row above, whose start the recognizer read first.
+            if ((openToken = continues(*rowEnd, i)))
+                continued = rowEnd;
         }
         if (continued) {
             Chain &chain = chains[chainOf[*continued]];

@@ -611,6 +611,43 @@ TEST(Detection, TokenWrappedBesideAnotherPaneIsOneValue)
         EXPECT_TRUE(untouched(items, lines[i])) << "right row " << i / 2 << " masked";
 }
 
+TEST(Detection, TokenWrappedFromTheEndOfARowReadBeforeItsStart)
+{
+    // The row holds a label and, after a wide gap, the start of a connection string that wraps to the
+    // row below; the recognizer read the far line first (its top lies a little higher).
+    const QString password = FakeSecrets::run(19, 51);
+    struct Case
+    {
+        const char *name;
+        QString start; // of the connection string, at the end of the row
+        QString below;
+        double left;
+        bool taken; // the line under the row continues the connection string
+    };
+    const std::vector<Case> cases = {
+        { "the rest of the string under the row's start", "redis://:" + password, "Ey4@cache.corp:6379/4",
+            316, true },
+        { "an icon in a column left of the row", "postgres://svc:" + password + "@db01.corp:5432", "oo", 10,
+            false },
+    };
+    for (const Case &c : cases) {
+        std::vector<OCRTextLine> lines { { c.start, QRectF(780, 9, 8.0 * double(c.start.size()), 18),
+                                             std::nullopt },
+            { "queue workers", QRectF(300, 10, 8.0 * 13, 18), std::nullopt },
+            { c.below, QRectF(c.left, 30, 8.0 * double(c.below.size()), 18), std::nullopt },
+            { "old CI user, delete its access key", QRectF(300, 50, 8.0 * 34, 18), std::nullopt } };
+        const auto items = detect(lines);
+        EXPECT_TRUE(masked(items, lines[0]) || !c.taken) << c.name;
+        if (c.taken) {
+            EXPECT_TRUE(masked(items, lines[2])) << c.name;
+        } else {
+            EXPECT_TRUE(untouched(items, lines[2])) << c.name;
+        }
+        EXPECT_TRUE(untouched(items, lines[1])) << c.name;
+        EXPECT_TRUE(untouched(items, lines[3])) << c.name;
+    }
+}
+
 TEST(Detection, LineNumbersUnderAKeyAreNoPartOfIt)
 {
     // Line numbers in a gutter, each its own line, below a key that ends its row.

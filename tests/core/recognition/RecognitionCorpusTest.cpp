@@ -92,7 +92,7 @@ const Floors variantBFloors = {
     { "terminal-logs-2x",        {   31,   28,   28,   0,   2,   1 } },
     { "terminal-private-key",    {    1,    2,    2,   0,   0,   0 } },
     { "terminal-shell",          {   20,   19,   19,   0,   0,   4 } },
-    { "vim-wrapped-2x",          {    5,    4,    4,   0,   6,   0 } },
+    { "vim-wrapped-2x",          {    5,    6,    6,   0,   2,   0 } },
 };
 // clang-format on
 
