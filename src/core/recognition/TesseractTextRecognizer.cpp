@@ -152,7 +152,8 @@ public:
                     break;
                 }
                 const std::size_t index = order[i];
-                results[index] = readRegion(*engine, languageCorrection, engines, page->ink, page->regions[index]);
+                results[index]
+                    = readRegion(*engine, languageCorrection, engines, page->ink, page->regions[index]);
             }
         };
         QList<QFuture<void>> workers;

@@ -59,7 +59,8 @@ class EnglishReading : public testing::TestWithParam<RouteCase>
 TEST_P(EnglishReading, StandsUnlessItAsksForThePrimaryLanguages)
 {
     const RouteCase &c = GetParam();
-    EXPECT_EQ(LatinRoute::needsPrimaryLanguages({ lineOf(c.text, c.confidence) }), c.primary) << c.text.toStdString();
+    EXPECT_EQ(LatinRoute::needsPrimaryLanguages({ lineOf(c.text, c.confidence) }), c.primary)
+        << c.text.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EnglishReading,

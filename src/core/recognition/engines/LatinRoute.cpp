@@ -62,15 +62,16 @@ bool hasBoxOffItsGlyph(const LineReading::Word &word)
     std::nth_element(widths.begin(), middle, widths.end());
     const double median = *middle;
     return std::any_of(word.glyphs.begin(), word.glyphs.end(), [&](const LineReading::Glyph &glyph) {
-        return glyph.text.size() == 1 && glyph.text[0].isLetterOrNumber() && !kNarrowGlyphs.contains(glyph.text[0])
-            && glyph.box.width() < kNarrowBox * median;
+        return glyph.text.size() == 1 && glyph.text[0].isLetterOrNumber()
+            && !kNarrowGlyphs.contains(glyph.text[0]) && glyph.box.width() < kNarrowBox * median;
     });
 }
 
 bool needsPrimaryLanguages(const LineReading::Word &word)
 {
     const QString text = textOf(word);
-    return isKeyOrCode(text) || (word.confidence < kSureWord && turnsCaseInside(text)) || hasBoxOffItsGlyph(word);
+    return isKeyOrCode(text) || (word.confidence < kSureWord && turnsCaseInside(text))
+        || hasBoxOffItsGlyph(word);
 }
 
 } // namespace
