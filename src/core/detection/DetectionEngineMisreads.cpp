@@ -901,6 +901,20 @@ void continueWrappedValues(std::vector<PiecedMatch> &matches, const Aggregation 
     });
 }
 
+// A range of a line read again with its look-alikes put right, in the text the line was read as.
+TextRange originalRange(const LineSpan &span, const std::vector<qsizetype> &original, const TextRange &r)
+{
+    return TextRange { span.utf16Start + original[size_t(r.start)],
+        span.utf16Start + original[size_t(r.end - 1)] + 1 };
+}
+
+// Whether the rule already matched text over that range as read.
+bool foundAlready(const std::vector<RuleMatch> &found, const QString &id, const TextRange &range)
+{
+    return std::any_of(found.begin(), found.end(),
+        [&](const RuleMatch &m) { return m.rule.id == id && m.range.overlaps(range); });
+}
+
 std::vector<RuleMatch> lookAlikeSeparatorMatches(
     const Aggregation &plain, const std::vector<RuleMatch> &found, const AllowedCategories &allowed)
 {
@@ -937,11 +951,8 @@ std::vector<RuleMatch> lookAlikeSeparatorMatches(
                     [&](qsizetype at) { return r.start < at && at < r.end; });
             if (!standsOnAtSign && !standsOnScheme)
                 continue;
-            const TextRange range { span.utf16Start + reading->original[size_t(r.start)],
-                span.utf16Start + reading->original[size_t(r.end - 1)] + 1 };
-            const bool alreadyFound = std::any_of(found.begin(), found.end(),
-                [&](const RuleMatch &m) { return m.rule.id == id && m.range.overlaps(range); });
-            if (!alreadyFound)
+            const TextRange range = originalRange(span, reading->original, r);
+            if (!foundAlready(found, id, range))
                 added.push_back({ match.rule, range, match.matchedString });
         }
     }
@@ -962,11 +973,8 @@ std::vector<RuleMatch> lookAlikeIdentifierMatches(
             if (id != u"iban" && id != u"cn_id_card" && id != u"labeled_id")
                 continue;
             const TextRange r = match.range;
-            const TextRange range { span.utf16Start + reading->original[size_t(r.start)],
-                span.utf16Start + reading->original[size_t(r.end - 1)] + 1 };
-            const bool alreadyFound = std::any_of(found.begin(), found.end(),
-                [&](const RuleMatch &m) { return m.rule.id == id && m.range.overlaps(range); });
-            if (!alreadyFound)
+            const TextRange range = originalRange(span, reading->original, r);
+            if (!foundAlready(found, id, range))
                 added.push_back({ match.rule, range, plain.text.mid(range.start, range.length()) });
         }
     }
