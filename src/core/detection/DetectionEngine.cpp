@@ -208,10 +208,14 @@ std::vector<DetectedSensitiveItem> detect(const std::vector<OCRTextLine> &lines,
         std::move(fields.begin(), fields.end(), std::back_inserter(plainMatches));
         continuePastSpaces(plainMatches, plain.text);
         std::vector<PiecedMatch> keyBlocks = privateKeyBlocks(plain, plainMatches, allowedCategories);
-        std::vector<PiecedMatch> plainPieced = asPieced(std::move(plainMatches));
-        std::vector<PiecedMatch> gluedPieced;
+        std::vector<RuleMatch> gluedFound;
         if (gluedMatches.isValid())
-            gluedPieced = asPieced(gluedMatches.result());
+            gluedFound = gluedMatches.result();
+        std::vector<PiecedMatch> tokens
+            = lookAlikeTokenMatches(plain, plainMatches, glued, gluedFound, allowedCategories);
+        std::vector<PiecedMatch> plainPieced = asPieced(std::move(plainMatches));
+        std::move(tokens.begin(), tokens.end(), std::back_inserter(plainPieced));
+        std::vector<PiecedMatch> gluedPieced = asPieced(std::move(gluedFound));
         continueWrappedValues(plainPieced, plain, gluedPieced, glued);
         continueWrappedValuesUpwards(plainPieced, plain);
         continueWrappedValues(gluedPieced, glued, plainPieced, plain);

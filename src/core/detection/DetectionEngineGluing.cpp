@@ -319,7 +319,16 @@ Aggregation aggregateGluingContinuations(const std::vector<OCRTextLine> &lines)
         const bool previousBeside = i > 0
             && (sideBySide(lines[i - 1].pixelRect, lines[i].pixelRect)
                 || sideBySide(lines[i].pixelRect, lines[i - 1].pixelRect));
-        if (i > 0 && !previousBeside && (openToken = continues(i - 1, i))) {
+        // A token wrapped over the rows of its column goes on in this line rather than a line of another
+        // column read just before it (a line number in another pane's gutter is an unfinished phone
+        // number to any line that begins with a digit or an O).
+        const bool previousElsewhere = i > 0
+            && (lines[i - 1].pixelRect.left() >= lines[i].pixelRect.right()
+                || lines[i - 1].pixelRect.right() <= lines[i].pixelRect.left());
+        const bool columnTokenGoesOn = previousElsewhere && above
+            && chains[chainOf[*above]].lines.back() == *above && !chains[chainOf[*above]].openToken.isEmpty()
+            && continuesToken(*above, i);
+        if (i > 0 && !previousBeside && !columnTokenGoesOn && (openToken = continues(i - 1, i))) {
             continued = i - 1;
         } else if (above && chains[chainOf[*above]].lines.back() == *above && continuesToken(*above, i)) {
             if ((openToken = continues(*above, i)))

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include <QHash>
+#include <QSet>
 #include <QStringList>
 
 #include "text/Regex.h"
@@ -519,11 +520,13 @@ bool isLowerOrDigit(QChar c)
 
 // The connection scheme `word` is with one letter the recognizer lost put back (where and which),
 // when it is one.
+constexpr QStringView connectionSchemes[] = { u"mongodb+srv", u"postgresql", u"postgres", u"mysql",
+    u"mariadb", u"mongodb", u"rediss", u"redis", u"amqps", u"amqp", u"mssql", u"sqlserver", u"oracle",
+    u"cockroachdb", u"cassandra", u"neo4j", u"clickhouse" };
+
 std::optional<std::pair<qsizetype, QChar>> schemeLosingOneLetter(QStringView word)
 {
-    static const QStringView schemes[] = { u"mongodb+srv", u"postgresql", u"postgres", u"mysql", u"mariadb",
-        u"mongodb", u"rediss", u"redis", u"amqps", u"amqp", u"mssql", u"sqlserver", u"oracle", u"cockroachdb",
-        u"cassandra", u"neo4j", u"clickhouse" };
+    const auto &schemes = connectionSchemes;
     const auto isScheme = [&](QStringView scheme) { return word.compare(scheme, Qt::CaseInsensitive) == 0; };
     if (word.size() < 4 || std::any_of(std::begin(schemes), std::end(schemes), isScheme))
         return std::nullopt;
@@ -703,6 +706,150 @@ std::optional<IdentifierReading> readIdentifiers(const QString &line)
     reading.original.push_back(text.size());
     if (!changed)
         return std::nullopt;
+    return reading;
+}
+
+// ---- Tokens whose frame was read as look-alikes -------------------------------------------------------
+
+// One reading of a line with the look-alikes in and around its tokens put right: the text, where each of
+// its positions stands in the line as read, and where it was put right.
+struct TokenReading
+{
+    QString text;
+    std::vector<qsizetype> original; // one per UTF-16 unit of `text`, and one past its end
+    std::vector<qsizetype> replaced; // positions of `text` whose character was put right or put back
+    std::vector<qsizetype> joined; // positions of `text` right after a character that was left out
+};
+
+// The connection scheme `word` is with one misread letter put right (where and which), when it is one.
+std::optional<std::pair<qsizetype, QChar>> schemeWithOneLetterMisread(QStringView word)
+{
+    const auto isScheme = [&](QStringView scheme) { return word.compare(scheme, Qt::CaseInsensitive) == 0; };
+    if (word.size() < 4 || std::any_of(std::begin(connectionSchemes), std::end(connectionSchemes), isScheme))
+        return std::nullopt;
+    for (QStringView scheme : connectionSchemes) {
+        if (scheme.size() != word.size())
+            continue;
+        std::optional<qsizetype> differs;
+        bool more = false;
+        for (qsizetype i = 0; i < word.size() && !more; ++i) {
+            if (word[i].toLower() == scheme[i])
+                continue;
+            more = differs.has_value() || !isASCIILetterOrDigit(word[i]) || !scheme[i].isLetter();
+            differs = i;
+        }
+        if (differs && !more)
+            return std::pair { *differs, scheme[*differs] };
+    }
+    return std::nullopt;
+}
+
+// The characters of an encoded JSON web token: its pieces and the full stops between them.
+bool isJWTCharacter(QChar c)
+{
+    return isASCIILetterOrDigit(c) || QStringView(u"_-|/=.").contains(c);
+}
+
+// A line's tokens read right, where the recognizer read a character of them as its look-alike: a
+// connection scheme with a letter lost or misread or a space inside its "://"; the "J" that begins every
+// piece of a JSON web token read as "I", "l", "|" or "]"; a "]" for a "J" and a "¢" for a "c" between the
+// letters and digits of a token; and a space inside a row that is one token otherwise.
+std::optional<TokenReading> readTokens(const QString &line)
+{
+    static const auto scheme = Regex::compile(QStringLiteral("(?i)\\b([a-z][a-z0-9]*(?:\\+[a-z]+)?):( ?)//"));
+    QString text = line; // same-length repairs first
+    std::vector<bool> replaced(size_t(line.size()), false);
+    std::vector<bool> dropped(size_t(line.size()), false);
+    std::vector<std::pair<qsizetype, QChar>> lost; // letters to put back before a position
+    if (scheme && line.contains(u"//")) {
+        for (const Regex::Match &match : scheme->scan(line).matches) {
+            const Regex::Group &word = match.groups[1];
+            const QStringView w = QStringView(line).mid(word.start, word.end - word.start);
+            const bool spaced = match.groups[2].participated() && match.groups[2].end > match.groups[2].start;
+            const bool known = std::any_of(std::begin(connectionSchemes), std::end(connectionSchemes),
+                [&](QStringView s) { return w.compare(s, Qt::CaseInsensitive) == 0; });
+            if (const auto letter = schemeLosingOneLetter(w)) {
+                lost.push_back({ word.start + letter->first, letter->second });
+            } else if (const auto misread = schemeWithOneLetterMisread(w)) {
+                text[word.start + misread->first] = misread->second;
+                replaced[size_t(word.start + misread->first)] = true;
+            } else if (!known) {
+                continue;
+            }
+            if (spaced)
+                dropped[size_t(match.groups[2].start)] = true;
+        }
+    }
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line[i];
+        const bool afterToken = i > 0 && isASCIILetterOrDigit(line[i - 1]);
+        const bool beforeToken = i + 1 < line.size() && isASCIILetterOrDigit(line[i + 1]);
+        // A piece of a token starts with "eyJ": at the token's start or after a full stop.
+        const bool pieceStart = i >= 2 && line[i - 2] == u'e' && line[i - 1] == u'y'
+            && (i == 2 || line[i - 3] == u'.' || !isJWTCharacter(line[i - 3]));
+        if (pieceStart && QStringView(u"Il|]").contains(c) && beforeToken) {
+            text[i] = u'J';
+        } else if (c == u']' && afterToken && beforeToken) {
+            qsizetype runStart = i;
+            while (runStart > 0 && !line[runStart - 1].isSpace())
+                --runStart;
+            if (QStringView(line).mid(runStart, i - runStart).contains(u'['))
+                continue; // an index in brackets
+            text[i] = u'J';
+        } else if (c == u'\u00A2' && afterToken
+            && (beforeToken || i + 1 == line.size() || line[i + 1].isSpace()
+                || isClosingCharacter(line[i + 1]))) {
+            text[i] = u'c';
+        } else {
+            continue;
+        }
+        replaced[size_t(i)] = true;
+    }
+    // A row that is one token but for a single space inside it.
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text[first].isSpace())
+        ++first;
+    while (last > first && text[last - 1].isSpace())
+        --last;
+    constexpr qsizetype kShortestTokenRow = 16;
+    const qsizetype space = QStringView(text).mid(first, last - first).indexOf(u' ');
+    if (space > 0 && last - first >= kShortestTokenRow) {
+        const QStringView left = QStringView(text).mid(first, space);
+        const QStringView right = QStringView(text).mid(first + space + 1, last - first - space - 1);
+        const auto tokenRun = [](QStringView run) {
+            return run.size() >= 2 && std::all_of(run.begin(), run.end(), isJWTCharacter) && !isWordLike(run);
+        };
+        if (tokenRun(left) && tokenRun(right))
+            dropped[size_t(first + space)] = true;
+    }
+    const bool changed = !lost.empty() || std::find(replaced.begin(), replaced.end(), true) != replaced.end()
+        || std::find(dropped.begin(), dropped.end(), true) != dropped.end();
+    if (!changed)
+        return std::nullopt;
+    TokenReading reading;
+    bool afterDrop = false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        for (const auto &[at, letter] : lost) {
+            if (at == i) {
+                reading.replaced.push_back(reading.text.size());
+                reading.original.push_back(i);
+                reading.text += letter;
+            }
+        }
+        if (dropped[size_t(i)]) {
+            afterDrop = true;
+            continue;
+        }
+        if (afterDrop)
+            reading.joined.push_back(reading.text.size());
+        afterDrop = false;
+        if (replaced[size_t(i)])
+            reading.replaced.push_back(reading.text.size());
+        reading.original.push_back(i);
+        reading.text += text[i];
+    }
+    reading.original.push_back(line.size());
     return reading;
 }
 
@@ -1148,6 +1295,153 @@ std::vector<RuleMatch> labelledFieldMatches(
             }
             break;
         }
+    }
+    return added;
+}
+
+} // namespace DetectionEngine
+
+namespace DetectionEngine {
+
+std::vector<PiecedMatch> lookAlikeTokenMatches(const Aggregation &plain,
+    const std::vector<RuleMatch> &plainFound, const Aggregation &glued,
+    const std::vector<RuleMatch> &gluedFound, const AllowedCategories &allowed)
+{
+    static const QSet<QString> tokenRules = { "jwt_token", "openai_key", "github_token", "stripe_key",
+        "slack_token", "google_api_key", "database_uri" };
+    std::vector<PiecedMatch> added;
+    if (!isAllowed(allowed, RedactCategory::devSecret))
+        return added;
+    const auto &spans = plain.spans;
+    std::vector<std::optional<TokenReading>> readings(spans.size());
+    std::vector<OCRTextLine> lines;
+    lines.reserve(spans.size());
+    bool anyRead = false;
+    for (size_t i = 0; i < spans.size(); ++i) {
+        const OCRTextLine &line = spans[i].line;
+        readings[i] = readTokens(line.text);
+        anyRead = anyRead || readings[i].has_value();
+        lines.push_back(readings[i] ? OCRTextLine { readings[i]->text, line.pixelRect, std::nullopt } : line);
+    }
+    if (!anyRead)
+        return added;
+
+    // Lines are told apart by where they stand and what they say.
+    const auto key = [](const OCRTextLine &line) {
+        const QRectF r = line.pixelRect;
+        return QStringLiteral("%1,%2,%3,%4:").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())
+            + line.text;
+    };
+    QHash<QString, size_t> readIndex;
+    QHash<QString, size_t> asReadIndex;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        readIndex.insert(key(lines[i]), i);
+        asReadIndex.insert(key(spans[i].line), i);
+    }
+
+    // What the token rules found already, and what confirmed values cover, per line as read.
+    std::vector<std::vector<std::pair<QString, TextRange>>> foundOn(spans.size());
+    std::vector<std::vector<TextRange>> coveredOn(spans.size());
+    const auto collect = [&](const std::vector<RuleMatch> &found, const Aggregation &aggregation) {
+        for (const RuleMatch &m : found) {
+            const bool token = tokenRules.contains(m.rule.id);
+            if (!token && !isConfirmedValue(m.rule.id))
+                continue;
+            for (const LineSpan &span : aggregation.spans) {
+                const qsizetype lo = std::max(span.utf16Start, m.range.start);
+                const qsizetype hi = std::min(span.utf16End, m.range.end);
+                const auto index = asReadIndex.constFind(key(span.line));
+                if (lo >= hi || index == asReadIndex.cend())
+                    continue;
+                const TextRange local { lo - span.utf16Start, hi - span.utf16Start };
+                if (token)
+                    foundOn[*index].push_back({ m.rule.id, local });
+                if (isConfirmedValue(m.rule.id))
+                    coveredOn[*index].push_back(local);
+            }
+        }
+    };
+    collect(plainFound, plain);
+    collect(gluedFound, glued);
+
+    // The lines read right, joined where they continue each other; only the chains that hold a line read
+    // right are searched again.
+    const Aggregation read = aggregateGluingContinuations(lines);
+    Aggregation chains;
+    std::vector<size_t> lineOf; // per span of `chains`, the line's index in `plain`
+    std::vector<qsizetype> joins;
+    for (size_t k = 0; k < read.spans.size();) {
+        size_t end = k + 1;
+        while (end < read.spans.size() && read.spans[end].utf16Start == read.spans[end - 1].utf16End)
+            ++end;
+        std::vector<size_t> indices;
+        for (size_t j = k; j < end; ++j) {
+            const auto index = readIndex.constFind(key(read.spans[j].line));
+            if (index != readIndex.cend())
+                indices.push_back(*index);
+        }
+        const bool holdsReading
+            = std::any_of(indices.begin(), indices.end(), [&](size_t i) { return readings[i].has_value(); });
+        if (holdsReading && indices.size() == end - k) {
+            if (!chains.text.isEmpty())
+                chains.text += u'\n';
+            for (size_t j = k; j < end; ++j) {
+                if (j > k)
+                    joins.push_back(chains.text.size());
+                const qsizetype start = chains.text.size();
+                chains.text += read.spans[j].line.text;
+                chains.spans.push_back({ read.spans[j].line, start, chains.text.size() });
+                lineOf.push_back(indices[j - k]);
+            }
+        }
+        k = end;
+    }
+
+    const SensitiveRuleEngine &engine = SensitiveRuleEngine::shared();
+    for (const RuleMatch &match : engine.findMatches(chains.text, allowed, false, joins)) {
+        if (!tokenRules.contains(match.rule.id))
+            continue;
+        std::vector<TextRange> pieces;
+        QStringList texts;
+        bool standsOnRepair = false;
+        bool foundAlready = false;
+        for (size_t k = 0; k < chains.spans.size(); ++k) {
+            const LineSpan &span = chains.spans[k];
+            const qsizetype lo = std::max(span.utf16Start, match.range.start) - span.utf16Start;
+            const qsizetype hi = std::min(span.utf16End, match.range.end) - span.utf16Start;
+            if (lo >= hi)
+                continue;
+            const size_t i = lineOf[k];
+            TextRange local { lo, hi };
+            if (const auto &reading = readings[i]) {
+                // A repair a confirmed value masks already refused nothing.
+                const auto uncovered = [&](const TextRange &asRead) {
+                    return std::none_of(coveredOn[i].begin(), coveredOn[i].end(),
+                        [&](const TextRange &covered) { return covered.overlaps(asRead); });
+                };
+                const auto &original = reading->original;
+                standsOnRepair = standsOnRepair
+                    || std::any_of(reading->replaced.begin(), reading->replaced.end(),
+                        [&](qsizetype p) {
+                            return lo <= p && p < hi
+                                && uncovered({ original[size_t(p)], original[size_t(p)] + 1 });
+                        })
+                    || std::any_of(reading->joined.begin(), reading->joined.end(), [&](qsizetype p) {
+                           return lo < p && p < hi
+                               && uncovered({ original[size_t(p - 1)] + 1, original[size_t(p)] });
+                       });
+                local = { reading->original[size_t(lo)], reading->original[size_t(hi - 1)] + 1 };
+            }
+            foundAlready
+                = foundAlready || std::any_of(foundOn[i].begin(), foundOn[i].end(), [&](const auto &found) {
+                      return found.first == match.rule.id && found.second.overlaps(local);
+                  });
+            pieces.push_back({ spans[i].utf16Start + local.start, spans[i].utf16Start + local.end });
+            texts.append(spans[i].line.text.mid(local.start, local.length()));
+        }
+        if (!standsOnRepair || foundAlready || pieces.empty())
+            continue;
+        added.push_back({ { match.rule, pieces.front(), texts.join(u'\n') }, pieces });
     }
     return added;
 }

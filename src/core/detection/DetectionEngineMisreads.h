@@ -56,6 +56,15 @@ void continueWrappedValuesUpwards(std::vector<PiecedMatch> &matches, const Aggre
 std::vector<RuleMatch> lookAlikeSeparatorMatches(
     const Aggregation &plain, const std::vector<RuleMatch> &found, const AllowedCategories &allowed);
 
+// Tokens and connection strings, on one row or wrapped over several, that a rule refused only because the
+// recognizer read a character of them as its look-alike (a letter of a connection scheme, the "J" that
+// begins each piece of a JSON web token, a glyph inside a token read as a bracket or a sign, a space
+// inside a token's row): matches of the lines read right, over the lines as read (ranges of `plain`).
+// What the rule found already in either pass is not repeated.
+std::vector<PiecedMatch> lookAlikeTokenMatches(const Aggregation &plain,
+    const std::vector<RuleMatch> &plainFound, const Aggregation &glued,
+    const std::vector<RuleMatch> &gluedFound, const AllowedCategories &allowed);
+
 // Identifiers a rule refused only because of a look-alike around them: an IBAN whose zeros were read as
 // the capital O, an identity number's label read in the other script's form or with the full stop of
 // "No." before the number, an ideograph written right against the number.

@@ -683,3 +683,141 @@ TEST(Detection, LineNumberOnTheValuesOwnRowIsNoPartOfIt)
 }
 
 } // namespace
+
+namespace {
+
+// ---- Tokens whose frame was read as look-alikes -------------------------------------------------------
+
+struct TokenLookAlikeCase
+{
+    const char *name;
+    std::vector<Row> rows;
+    QString ruleId;
+    std::vector<std::pair<int, qsizetype>> masked; // rows the rule's findings cover, from that character on
+};
+
+void PrintTo(const TokenLookAlikeCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class TokenReadWithALookAlike : public ::testing::TestWithParam<TokenLookAlikeCase>
+{
+};
+
+TEST_P(TokenReadWithALookAlike, StaysMaskedOverEveryRow)
+{
+    const TokenLookAlikeCase &c = GetParam();
+    const auto lines = drawn(c.rows);
+    const auto items = detect(lines);
+    const auto found = withRule(items, c.ruleId);
+    if (c.masked.empty()) {
+        EXPECT_TRUE(found.empty()) << c.name;
+        return;
+    }
+    for (int i = 0; i < int(lines.size()); ++i) {
+        const auto row
+            = std::find_if(c.masked.begin(), c.masked.end(), [&](const auto &m) { return m.first == i; });
+        if (row != c.masked.end()) {
+            EXPECT_TRUE(masked(found, lines[size_t(i)], row->second))
+                << c.name << ": row " << i << " readable";
+            // The rows of one value are masked by one rectangle around them all; a value on one row only
+            // from where it starts.
+            EXPECT_FALSE(c.masked.size() == 1 && row->second > 0 && masked(items, lines[size_t(i)], 0, 1))
+                << c.name << ": row " << i << " masked before the value";
+        } else {
+            EXPECT_TRUE(untouched(items, lines[size_t(i)])) << c.name << ": row " << i << " masked";
+        }
+    }
+    for (const auto &item : found)
+        EXPECT_TRUE(item.isEnabled) << c.name;
+}
+
+const QString jwtHeader = FakeSecrets::joined({ "ey", "J" });
+const QString misreadHeader = FakeSecrets::joined({ "ey", "I" });
+const QString fineGrainedPrefix = FakeSecrets::joined({ "git", "hub_", "pat_" });
+const QString redisPassword = FakeSecrets::run(19, 61);
+
+INSTANTIATE_TEST_SUITE_P(Detection, TokenReadWithALookAlike,
+    ::testing::Values(
+        TokenLookAlikeCase { "payload of a wrapped token read with I for J",
+            { { "found her session, revoking it now:" },
+                { jwtHeader + FakeSecrets::run(33, 62) + "." + misreadHeader + FakeSecrets::run(40, 63) },
+                { FakeSecrets::run(30, 64) + "." + FakeSecrets::run(43, 65) }, { "exit 0" } },
+            "jwt_token", { { 1, 0 }, { 2, 0 } } },
+        TokenLookAlikeCase { "a bracket for J inside a wrapped token",
+            { { jwtHeader + FakeSecrets::run(33, 66) + "." },
+                { jwtHeader + FakeSecrets::run(12, 67) + "]" + FakeSecrets::run(44, 68) },
+                { FakeSecrets::run(20, 69) + "." + FakeSecrets::run(43, 70) }, { "exit 0" } },
+            "jwt_token", { { 0, 0 }, { 1, 0 }, { 2, 0 } } },
+        TokenLookAlikeCase { "a space inside a row of a wrapped token",
+            { { jwtHeader + FakeSecrets::run(33, 71) + "." }, { jwtHeader + FakeSecrets::run(57, 72) },
+                { FakeSecrets::run(20, 73) + " " + FakeSecrets::run(14, 74) + "."
+                    + FakeSecrets::run(30, 75) },
+                { "exit 0" } },
+            "jwt_token", { { 0, 0 }, { 1, 0 }, { 2, 0 } } },
+        TokenLookAlikeCase { "a space inside :// at the end of a row",
+            { { "7 - 09:20 the old DSN was postgres: //" },
+                { "checkout:" + FakeSecrets::run(14, 76) + "@db01.corp:5432/checkout", 2 },
+                { "8 - 09:31 rolled back" } },
+            "database_uri", { { 0, 26 }, { 1, 0 } } },
+        TokenLookAlikeCase { "a scheme with a misread letter at the end of a row",
+            { { "6 queue workers Pedis://:" + redisPassword }, { "exa@cache.corp:6379/4", 2 },
+                { "7 old CI user" } },
+            "database_uri", { { 0, 16 }, { 1, 0 } } },
+        TokenLookAlikeCase { "a scheme with a misread letter on one row",
+            { { "cache at Pedis://:" + redisPassword + "@cache.corp:6379/4" } }, "database_uri",
+            { { 0, 9 } } },
+        TokenLookAlikeCase { "a cent sign for the last letter of a wrapped key",
+            { { "release bot: " + fineGrainedPrefix + FakeSecrets::run(35, 77) },
+                { FakeSecrets::run(47, 78) + u"\u00A2"_s }, { "summariser prototype" } },
+            "github_token", { { 0, 13 }, { 1, 0 } } },
+        // Read right, or no look-alike of a token's character: nothing changes.
+        TokenLookAlikeCase { "wrapped token read right",
+            { { jwtHeader + FakeSecrets::run(33, 79) + "." + jwtHeader + FakeSecrets::run(40, 80) },
+                { FakeSecrets::run(30, 81) + "." + FakeSecrets::run(43, 82) }, { "exit 0" } },
+            "jwt_token", { { 0, 0 }, { 1, 0 } } },
+        TokenLookAlikeCase { "other schemes",
+            { { "broker mqtt://queue.corp:1883 and ftp://files.corp/pub" } }, "database_uri", {} },
+        TokenLookAlikeCase {
+            "a cent sign in prose", { { "the SMS gateway charges 5¢ per message" } }, "github_token", {} },
+        TokenLookAlikeCase { "words after a space under an unfinished key",
+            { { "release bot: " + fineGrainedPrefix + FakeSecrets::run(35, 83) },
+                { FakeSecrets::run(20, 84) + " Thanks" } },
+            "github_token", {} }),
+    caseName);
+
+TEST(Detection, TokenWrappedBesideAnotherPaneGoesOnPastItsLineNumbers)
+{
+    // A JSON web token soft-wrapped over four rows of the left pane; the right pane's line numbers stand
+    // between its rows in reading order, and the number beside the third row reads as an unfinished phone
+    // number to a row that begins with an O or a digit.
+    struct Case
+    {
+        const char *name;
+        QString last; // the token's last row
+        bool taken;
+    };
+    const std::vector<Case> cases = {
+        { "signature beginning with an O", "O" + FakeSecrets::run(42, 85), true },
+        { "signature beginning with a digit", "0" + FakeSecrets::run(42, 86), true },
+        { "prose under the token", "0 errors since the rollback", false },
+    };
+    for (const Case &c : cases) {
+        const QString header = FakeSecrets::joined({ "ey", "J" });
+        const auto lines = drawnCells({ { header + FakeSecrets::run(33, 87) + ".", 0, 0 }, { "12", 80, 0 },
+            { header + FakeSecrets::run(57, 88), 0, 1 }, { "13", 80, 1 },
+            { FakeSecrets::run(40, 89) + ".", 0, 2 }, { "14", 80, 2 }, { c.last, 0, 3 },
+            { "15 ## Reporting", 80, 3 } });
+        const auto items = detect(lines);
+        const auto found = withRule(items, "jwt_token");
+        EXPECT_EQ(found.empty(), !c.taken) << c.name;
+        for (size_t i : { 0, 2, 4 })
+            EXPECT_EQ(masked(found, lines[i]), c.taken) << c.name << ": line " << i;
+        EXPECT_EQ(masked(found, lines[6]), c.taken) << c.name;
+        for (size_t i : { 1, 3, 5, 7 })
+            EXPECT_TRUE(untouched(items, lines[i])) << c.name << ": line " << i;
+    }
+}
+
+} // namespace

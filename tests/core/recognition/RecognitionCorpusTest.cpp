@@ -64,20 +64,20 @@ const Floors variantAFloors = {
     { "editor-dark-env",         {   12,   18,   18,   0,   0,   1 } },
     { "editor-light-config-2x",  {   10,   12,   12,   0,   0,   1 } },
     { "editor-solarized-script", {    8,    9,    9,   0,   0,   0 } },
-    { "editor-split-wrapped",    {    9,   11,   11,   0,   2,   1 } },
+    { "editor-split-wrapped",    {    9,   12,   12,   0,   0,   1 } },
     { "form-customer",           {    9,    7,    7,   0,   0,   0 } },
     { "form-zh-2x",              {    7,    6,    6,   0,   0,   0 } },
     { "notes-qr",                {    6,    6,    6,   0,   0,   2 } },
     { "terminal-logs-2x",        {   31,   28,   28,   0,   2,   1 } },
     { "terminal-private-key",    {    1,    2,    2,   0,   0,   0 } },
     { "terminal-shell",          {   17,   18,   18,   0,   0,   3 } },
-    { "vim-wrapped-2x",          {    5,    6,    6,   0,   2,   0 } },
+    { "vim-wrapped-2x",          {    5,    7,    7,   0,   0,   0 } },
 };
 
 const Floors variantBFloors = {
     //                            at least:           at most: readable rows,
     // scene                       read masked confirmed   key  wrapped  decoy findings
-    { "chat-en-2x",              {   12,   12,   12,   0,   2,   0 } },
+    { "chat-en-2x",              {   12,   13,   13,   0,   0,   0 } },
     { "chat-ja-ko",              {    8,    6,    6,   0,   0,   0 } },
     { "chat-zh",                 {   14,   10,   10,   0,   0,   0 } },
     { "desktop-admin-4k",        {   62,   54,   54,   0,   0,   0 } },
@@ -85,14 +85,14 @@ const Floors variantBFloors = {
     { "editor-dark-env",         {   12,   18,   18,   0,   0,   1 } },
     { "editor-light-config-2x",  {   11,   12,   12,   0,   0,   1 } },
     { "editor-solarized-script", {   10,    9,    9,   0,   0,   0 } },
-    { "editor-split-wrapped",    {   11,   11,   11,   0,   4,   1 } },
+    { "editor-split-wrapped",    {   11,   12,   12,   0,   0,   1 } },
     { "form-customer",           {    8,    6,    6,   0,   0,   0 } },
     { "form-zh-2x",              {    8,    6,    6,   0,   0,   0 } },
     { "notes-qr",                {    7,    6,    6,   0,   0,   1 } },
     { "terminal-logs-2x",        {   31,   28,   28,   0,   2,   1 } },
     { "terminal-private-key",    {    1,    2,    2,   0,   0,   0 } },
     { "terminal-shell",          {   20,   19,   19,   0,   0,   4 } },
-    { "vim-wrapped-2x",          {    5,    6,    6,   0,   2,   0 } },
+    { "vim-wrapped-2x",          {    5,    7,    7,   0,   0,   0 } },
 };
 // clang-format on
 
