@@ -123,6 +123,72 @@ TEST(TextLineFinder, AFrameAroundAFieldIsNotPartOfItsText)
         (std::vector<QRect> { QRect(10, 30, 29, 12), QRect(90, 30, 45, 12) }));
 }
 
+// Two panes side by side, six rows each, split by a vertical line two pixels wide: the left pane's
+// rows end 8 px before it and the right pane's start 8 px after it, so near that without the line the
+// two would be one line.
+struct PaneCase
+{
+    const char *name;
+    int lineTop; // the divider runs over these rows
+    int lineBottom; // exclusive
+    int barHeight; // a bar of the divider's colour below the rows from y=130 (0: none)
+};
+
+class PaneDivider : public testing::TestWithParam<PaneCase>
+{ };
+
+TEST_P(PaneDivider, EndsTheLinesOnEitherSideOfIt)
+{
+    const PaneCase &c = GetParam();
+    const QColor lineColour(60, 140, 60);
+    Page page(400, 150, Qt::white);
+    page.rect(QRect(197, c.lineTop, 2, c.lineBottom - c.lineTop), lineColour);
+    if (c.barHeight > 0)
+        page.rect(QRect(0, 130, 400, c.barHeight), lineColour);
+    for (int y = 10; y < 130; y += 20) {
+        page.word(112, y, 10); // ends at x=188
+        page.word(207, y, 10);
+    }
+    const auto regions = TextLineFinder::findRegions(TextLineFinder::InkMap(page.image()));
+    std::vector<QRect> expected;
+    for (int y = 10; y < 130; y += 20) {
+        expected.emplace_back(112, y, 77, 12);
+        expected.emplace_back(207, y, 77, 12);
+    }
+    EXPECT_EQ(boxes(regions), expected) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(TextLineFinder, PaneDivider,
+    testing::Values(
+        // Ink from the top of the image to the bottom.
+        PaneCase { "inkDownTheWholePage", 0, 150, 0 },
+        // Ink beside the rows only: it holds them together, no blank row between them.
+        PaneCase { "inkBesideTheRowsOnly", 6, 128, 0 },
+        // Joined to a bar of its colour, it is part of that bar's background rather than ink.
+        PaneCase { "meetsABar", 0, 130, 20 }),
+    [](const testing::TestParamInfo<PaneCase> &info) { return std::string(info.param.name); });
+
+TEST(TextLineFinder, GlyphsThatLineUpFromRowToRowAreNoDivider)
+{
+    // A bracket in the same column of every row, its stroke as thin as a divider's and each as tall as
+    // the row's glyphs, with rows spaced tightly or loosely: the space between the rows breaks it.
+    for (const int pitch : { 15, 20 }) {
+        Page page(300, 10 + 8 * pitch, Qt::white);
+        std::vector<QRect> expected;
+        for (int row = 0; row < 8; ++row) {
+            const int y = 10 + row * pitch;
+            page.word(10, y, 5); // ends at x=46
+            page.rect(QRect(52, y - 1, 2, 14), Qt::black); // the bracket's stroke
+            page.rect(QRect(54, y - 1, 3, 2), Qt::black);
+            page.rect(QRect(54, y + 11, 3, 2), Qt::black);
+            page.word(60, y, 5);
+            expected.emplace_back(10, y - 1, 87, 14);
+        }
+        EXPECT_EQ(boxes(TextLineFinder::findRegions(TextLineFinder::InkMap(page.image()))), expected)
+            << "pitch " << pitch;
+    }
+}
+
 TEST(TextLineFinder, RulesAndSpecksAreNoText)
 {
     Page page(300, 80, Qt::white);

@@ -27,6 +27,13 @@ constexpr double kGlyphHeightPercentile = 0.98;
 constexpr double kMarkShare = 0.4;
 constexpr double kMarkGapShare = 0.25;
 constexpr int kMarkMinGap = 2;
+// A thin straight line running unbroken down through several text lines (the divider between the panes
+// of a terminal multiplexer or a split editor, a table's border) ends the lines on either side of it. It
+// is at most kMaxDividerThickness pixels wide and runs over at least kDividerGlyphs heights of the
+// glyphs beside it: glyphs that merely line up from row to row (brackets, bars, the stems of a column of
+// digits) are broken by the space between the rows.
+constexpr int kMaxDividerThickness = 6;
+constexpr double kDividerGlyphs = 4.0;
 
 struct Run
 {
@@ -34,23 +41,78 @@ struct Run
     int end = 0; // exclusive
 };
 
-// Runs of non-zero entries, split where more than `maxGap` zero entries lie between them.
-std::vector<Run> inkRuns(const std::vector<int> &counts, double maxGap)
+// Runs of non-zero entries, split where more than `maxGap` zero entries lie between them, and at every
+// entry marked in `breaks` (when given).
+std::vector<Run> inkRuns(const std::vector<int> &counts, double maxGap, const std::vector<bool> *breaks = nullptr)
 {
     std::vector<Run> runs;
     int gap = 0;
+    bool broken = false;
     for (int i = 0; i < int(counts.size()); ++i) {
+        if (breaks && (*breaks)[std::size_t(i)])
+            broken = true;
         if (counts[std::size_t(i)] == 0) {
             ++gap;
             continue;
         }
-        if (runs.empty() || gap > maxGap)
+        if (runs.empty() || gap > maxGap || broken)
             runs.push_back(Run { i, i + 1 });
         else
             runs.back().end = i + 1;
         gap = 0;
+        broken = false;
     }
     return runs;
+}
+
+// For each column of the image, the rows over which it runs through a thin vertical stroke of one level:
+// a run of pixels at most kMaxDividerThickness wide, each within kAreaStep of its neighbour, standing out
+// by more than the ink contrast from the pixels on either side of it (past one pixel of anti-aliased
+// rim), and continuing at that level from row to row. Read from the grey levels rather than from the
+// ink: a divider that meets a bar of its own colour is part of that bar's background. Only runs at least
+// `minLength` rows long are kept.
+std::vector<std::vector<Run>> verticalStrokes(const QImage &gray, int minLength)
+{
+    constexpr int kAreaStep = 6; // neighbouring pixels this close in level are one stroke
+    const int w = gray.width();
+    const int h = gray.height();
+    std::vector<std::vector<Run>> strokes(std::size_t(std::max(0, w)));
+    if (w <= 0 || h <= 0)
+        return strokes;
+    std::vector<int> start(static_cast<std::size_t>(w), -1); // first row of the stroke running in each column
+    std::vector<std::uint8_t> thin(static_cast<std::size_t>(w));
+    const auto standsOut = [&](const uchar *line, int level, int outside, int rim) {
+        return std::abs(int(line[outside]) - level) > kInkContrast
+            || (rim >= 0 && rim < w && std::abs(int(line[rim]) - level) > kInkContrast);
+    };
+    for (int y = 0; y <= h; ++y) {
+        const uchar *line = y < h ? gray.constScanLine(y) : nullptr;
+        const uchar *above = y > 0 ? gray.constScanLine(y - 1) : nullptr;
+        std::fill(thin.begin(), thin.end(), 0);
+        if (line) {
+            for (int begin = 0; begin < w;) {
+                int end = begin + 1;
+                while (end < w && std::abs(int(line[end]) - int(line[end - 1])) <= kAreaStep)
+                    ++end;
+                if (end - begin <= kMaxDividerThickness && begin > 0 && end < w) {
+                    const int level = line[begin + (end - begin) / 2];
+                    if (standsOut(line, level, begin - 1, begin - 2) && standsOut(line, level, end, end + 1))
+                        std::fill(thin.begin() + begin, thin.begin() + end, 1);
+                }
+                begin = end;
+            }
+        }
+        for (int x = 0; x < w; ++x) {
+            const bool continues = thin[std::size_t(x)] && start[std::size_t(x)] >= 0
+                && std::abs(int(line[x]) - int(above[x])) <= kAreaStep;
+            if (continues)
+                continue;
+            if (start[std::size_t(x)] >= 0 && y - start[std::size_t(x)] >= minLength)
+                strokes[std::size_t(x)].push_back(Run { start[std::size_t(x)], y });
+            start[std::size_t(x)] = thin[std::size_t(x)] ? y : -1;
+        }
+    }
+    return strokes;
 }
 
 // Underscores, the dots of i and j and accents may stand clear of their line by a blank row or two:
@@ -99,6 +161,7 @@ class Finder
 public:
     explicit Finder(const InkMap &ink)
         : m_ink(ink)
+        , m_strokes(verticalStrokes(ink.gray(), int(kDividerGlyphs * kMinLineHeight)))
     { }
 
     std::vector<Region> regions(const QRect &area, double lineHeight) const
@@ -162,12 +225,16 @@ private:
 
         for (const Run &band : withMarksJoined(inkRuns(rows, 0))) {
             const int bandHeight = band.end - band.begin;
+            const int glyphs = glyphHeight(r, band, ruleColumn);
+            // A divider is no text of the band, and the text on either side of it is two lines.
+            const std::vector<bool> divider = dividers(r, band, glyphs);
+            const auto counts = [&](int x) { return !ruleColumn[std::size_t(x)] && !divider[std::size_t(x)]; };
             std::vector<int> columns(std::size_t(width), 0);
             for (int y = band.begin; y < band.end; ++y) {
                 if (ruleRow[std::size_t(y)])
                     continue;
                 for (int x = 0; x < width; ++x) {
-                    if (!ruleColumn[std::size_t(x)] && isInk(r.left() + x, r.top() + y))
+                    if (counts(x) && isInk(r.left() + x, r.top() + y))
                         ++columns[std::size_t(x)];
                 }
             }
@@ -175,18 +242,17 @@ private:
             // A band much taller than its tallest glyphs holds several lines side by side; its gaps are
             // measured against the glyphs.
             double textHeight = severalLines ? lineHeight : bandHeight;
-            const int glyphs = glyphHeight(r, band, ruleColumn);
             if (bandHeight > kBlockHeightFactor * glyphs)
                 textHeight = std::min<double>(textHeight, glyphs);
             const double maxGap = kColumnGapFactor * textHeight;
-            for (const Run &piece : inkRuns(columns, maxGap)) {
+            for (const Run &piece : inkRuns(columns, maxGap, &divider)) {
                 int top = band.end;
                 int bottom = band.begin - 1;
                 for (int y = band.begin; y < band.end; ++y) {
                     if (ruleRow[std::size_t(y)])
                         continue;
                     for (int x = piece.begin; x < piece.end; ++x) {
-                        if (!ruleColumn[std::size_t(x)] && isInk(r.left() + x, r.top() + y)) {
+                        if (counts(x) && isInk(r.left() + x, r.top() + y)) {
                             top = std::min(top, y);
                             bottom = std::max(bottom, y);
                             break;
@@ -255,7 +321,27 @@ private:
             double(count) / (double(box.width()) * box.height()) };
     }
 
+    // Columns of `r` that a divider crosses over the whole of a band of text whose glyphs are
+    // `glyphs` high.
+    std::vector<bool> dividers(const QRect &r, const Run &band, int glyphs) const
+    {
+        std::vector<bool> result(std::size_t(r.width()), false);
+        const int top = r.top() + band.begin;
+        const int end = r.top() + band.end;
+        const double length = kDividerGlyphs * std::max(glyphs, kMinLineHeight);
+        for (int x = 0; x < r.width(); ++x) {
+            for (const Run &stroke : m_strokes[std::size_t(r.left() + x)]) {
+                if (stroke.begin <= top && stroke.end >= end && stroke.end - stroke.begin >= length) {
+                    result[std::size_t(x)] = true;
+                    break;
+                }
+            }
+        }
+        return result;
+    }
+
     const InkMap &m_ink;
+    std::vector<std::vector<Run>> m_strokes; // verticalStrokes of the image, by column
 };
 
 double medianLineHeight(const std::vector<Region> &regions)
