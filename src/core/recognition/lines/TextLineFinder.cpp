@@ -79,8 +79,11 @@ std::vector<std::vector<Run>> verticalStrokes(const QImage &gray, int minLength)
     std::vector<std::vector<Run>> strokes(std::size_t(std::max(0, w)));
     if (w <= 0 || h <= 0)
         return strokes;
-    std::vector<int> start(static_cast<std::size_t>(w), -1); // first row of the stroke running in each column
-    std::vector<std::uint8_t> thin(static_cast<std::size_t>(w));
+    // Few pixels of a row are in a thin stroke: only those columns are followed down the image.
+    std::vector<int> start(static_cast<std::size_t>(w), -1); // first row of the stroke running in a column
+    std::vector<std::uint8_t> thin(static_cast<std::size_t>(w), 0);
+    std::vector<int> running; // columns whose stroke reached the row above
+    std::vector<int> now; // columns in a thin stroke in this row
     const auto standsOut = [&](const uchar *line, int level, int outside, int rim) {
         return std::abs(int(line[outside]) - level) > kInkContrast
             || (rim >= 0 && rim < w && std::abs(int(line[rim]) - level) > kInkContrast);
@@ -88,7 +91,7 @@ std::vector<std::vector<Run>> verticalStrokes(const QImage &gray, int minLength)
     for (int y = 0; y <= h; ++y) {
         const uchar *line = y < h ? gray.constScanLine(y) : nullptr;
         const uchar *above = y > 0 ? gray.constScanLine(y - 1) : nullptr;
-        std::fill(thin.begin(), thin.end(), 0);
+        now.clear();
         if (line) {
             for (int begin = 0; begin < w;) {
                 int end = begin + 1;
@@ -96,21 +99,30 @@ std::vector<std::vector<Run>> verticalStrokes(const QImage &gray, int minLength)
                     ++end;
                 if (end - begin <= kMaxDividerThickness && begin > 0 && end < w) {
                     const int level = line[begin + (end - begin) / 2];
-                    if (standsOut(line, level, begin - 1, begin - 2) && standsOut(line, level, end, end + 1))
-                        std::fill(thin.begin() + begin, thin.begin() + end, 1);
+                    if (standsOut(line, level, begin - 1, begin - 2) && standsOut(line, level, end, end + 1)) {
+                        for (int x = begin; x < end; ++x) {
+                            thin[std::size_t(x)] = 1;
+                            now.push_back(x);
+                        }
+                    }
                 }
                 begin = end;
             }
         }
-        for (int x = 0; x < w; ++x) {
-            const bool continues = thin[std::size_t(x)] && start[std::size_t(x)] >= 0
-                && std::abs(int(line[x]) - int(above[x])) <= kAreaStep;
-            if (continues)
+        // Strokes that stop here, or change level, end.
+        for (const int x : running) {
+            if (thin[std::size_t(x)] && std::abs(int(line[x]) - int(above[x])) <= kAreaStep)
                 continue;
-            if (start[std::size_t(x)] >= 0 && y - start[std::size_t(x)] >= minLength)
+            if (y - start[std::size_t(x)] >= minLength)
                 strokes[std::size_t(x)].push_back(Run { start[std::size_t(x)], y });
-            start[std::size_t(x)] = thin[std::size_t(x)] ? y : -1;
+            start[std::size_t(x)] = -1;
         }
+        for (const int x : now) {
+            if (start[std::size_t(x)] < 0)
+                start[std::size_t(x)] = y;
+            thin[std::size_t(x)] = 0;
+        }
+        running.swap(now);
     }
     return strokes;
 }
