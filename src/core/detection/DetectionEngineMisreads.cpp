@@ -757,6 +757,18 @@ bool isJWTCharacter(QChar c)
 std::optional<TokenReading> readTokens(const QString &line)
 {
     static const auto scheme = Regex::compile(QStringLiteral("(?i)\\b([a-z][a-z0-9]*(?:\\+[a-z]+)?):( ?)//"));
+    // Most lines hold nothing to put right: no scheme, no token piece, no bracket or cent sign, and spaces
+    // between words.
+    qsizetype from = 0;
+    qsizetype to = line.size();
+    while (from < to && (line[from] == u' ' || line[from] == u'\t'))
+        ++from;
+    while (to > from && (line[to - 1] == u' ' || line[to - 1] == u'\t'))
+        --to;
+    const bool oneSpace = QStringView(line).mid(from, to - from).count(u' ') == 1;
+    if (!oneSpace && !line.contains(u"//") && !line.contains(u"ey") && !line.contains(u']')
+        && !line.contains(u'\u00A2'))
+        return std::nullopt;
     QString text = line; // same-length repairs first
     std::vector<bool> replaced(size_t(line.size()), false);
     std::vector<bool> dropped(size_t(line.size()), false);
@@ -1343,17 +1355,28 @@ std::vector<PiecedMatch> lookAlikeTokenMatches(const Aggregation &plain,
     std::vector<std::vector<std::pair<QString, TextRange>>> foundOn(spans.size());
     std::vector<std::vector<TextRange>> coveredOn(spans.size());
     const auto collect = [&](const std::vector<RuleMatch> &found, const Aggregation &aggregation) {
+        std::vector<std::optional<size_t>> lineOfSpan; // the line in `plain` of each span, once needed
         for (const RuleMatch &m : found) {
             const bool token = tokenRules.contains(m.rule.id);
             if (!token && !isConfirmedValue(m.rule.id))
                 continue;
-            for (const LineSpan &span : aggregation.spans) {
-                const qsizetype lo = std::max(span.utf16Start, m.range.start);
-                const qsizetype hi = std::min(span.utf16End, m.range.end);
-                const auto index = asReadIndex.constFind(key(span.line));
-                if (lo >= hi || index == asReadIndex.cend())
+            if (lineOfSpan.empty()) {
+                for (const LineSpan &span : aggregation.spans) {
+                    const auto index = asReadIndex.constFind(key(span.line));
+                    lineOfSpan.push_back(
+                        index == asReadIndex.cend() ? std::nullopt : std::optional<size_t>(*index));
+                }
+            }
+            const auto &all = aggregation.spans;
+            for (auto span = std::partition_point(
+                     all.begin(), all.end(), [&](const LineSpan &s) { return s.utf16End <= m.range.start; });
+                 span != all.end() && span->utf16Start < m.range.end; ++span) {
+                const qsizetype lo = std::max(span->utf16Start, m.range.start);
+                const qsizetype hi = std::min(span->utf16End, m.range.end);
+                const auto index = lineOfSpan[size_t(span - all.begin())];
+                if (lo >= hi || !index)
                     continue;
-                const TextRange local { lo - span.utf16Start, hi - span.utf16Start };
+                const TextRange local { lo - span->utf16Start, hi - span->utf16Start };
                 if (token)
                     foundOn[*index].push_back({ m.rule.id, local });
                 if (isConfirmedValue(m.rule.id))
