@@ -19,13 +19,18 @@ constexpr double kGlyphWidth = 12;
 constexpr double kLineHeight = 24;
 
 // A line of one word per space-separated part of `text`, each glyph a cell of kGlyphWidth, every word
-// read with `confidence`. A glyph written as "s<3>" gets a box 3 pixels wide.
+// read with `confidence`. A glyph written as "s<3>" gets a box 3 pixels wide; a word written as
+// "word|40" is read with a confidence of 40.
 Line lineOf(const QString &text, double confidence)
 {
     Line line { QRectF(0, 0, 1000, kLineHeight), {} };
     double x = 0;
-    for (const QString &part : text.split(u' ', Qt::SkipEmptyParts)) {
+    for (QString part : text.split(u' ', Qt::SkipEmptyParts)) {
         Word word { {}, confidence };
+        if (const qsizetype bar = part.lastIndexOf(u'|'); bar > 0) {
+            word.confidence = part.mid(bar + 1).toDouble();
+            part.truncate(bar);
+        }
         for (qsizetype i = 0; i < part.size(); ++i) {
             double width = kGlyphWidth;
             if (i + 1 < part.size() && part[i + 1] == u'<') {
@@ -83,7 +88,27 @@ INSTANTIATE_TEST_SUITE_P(Cases, EnglishReading,
         RouteCase { "CaseTurnedInsideAnUnsureWord", QStringLiteral("Jonas LindqviSt,"), 73, true },
         RouteCase { "AWideLetterWithANarrowBox", QStringLiteral("Lindqvi<12>s<3>t"), 91, true },
         // Ideographs read as Latin: a glyph as wide as the line is high in an unsure word.
-        RouteCase { "SquareGlyphsUnsure", QStringLiteral("F<11>R<14>A<22>B<22>"), 30, true }),
+        RouteCase { "SquareGlyphsUnsure", QStringLiteral("F<11>R<14>A<22>B<22>"), 30, true },
+        RouteCase {
+            "UnsureWordsOfNarrowGlyphs", QStringLiteral("WEI,|1 HHS|0 110105199003078203|92"), 92, false },
+        RouteCase { "UnsureWordsBesideSquareGlyphsInAnUnsureLine",
+            QStringLiteral("W<20>EI,|1 H<21>HS|0 110105199003078203|92"), 92, true },
+        // A code editor's line whose gutter number English glued to the next word: English is unsure of
+        // both, and of nothing that is not a plain word.
+        RouteCase {
+            "GutterNumberBesideAnUnsureWord", QStringLiteral("18|24 CACHES|24 =|92 {|92"), 92, false },
+        RouteCase { "GutterNumberBesideAnUnsureName",
+            QStringLiteral("11|6 EMAIL_HOST_USER|6 =|91 \"shop\"|85"), 92, false },
+        RouteCase { "GutterNumberBesideAnUnsureKey", QStringLiteral("1|0 services:|0"), 92, false },
+        // But a number English is unsure of may have lost a space or a digit.
+        RouteCase { "UnsureNumberInAnUnsureLine", QStringLiteral("+1312|17 555|40 0104|65"), 92, true },
+        RouteCase { "UnsureNumberAloneInAnUnsureLine", QStringLiteral("440305199511230571|40"), 92, true },
+        // Latin glyphs as wide as ideographs, and boxes that span a gap, are no sign of them.
+        RouteCase { "AnUnsurePlainWordInAnUnsureLine", QStringLiteral("Window|6 Help|87"), 92, false },
+        RouteCase {
+            "AWideLatinLetterWithItsBoxInAnUnsureWord", QStringLiteral("W<22>indow|6 Help|87"), 92, false },
+        RouteCase {
+            "ABoxAcrossAGapInAnUnsureWord", QStringLiteral("phs6yf030u*<80>|49 fyhfdhtlw5|88"), 92, false }),
     [](const testing::TestParamInfo<RouteCase> &info) { return std::string(info.param.name); });
 
 TEST(EnglishReading, NothingReadGoesToThePrimaryLanguages)

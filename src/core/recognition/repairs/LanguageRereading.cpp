@@ -31,8 +31,12 @@ constexpr double kSureWord = 85.0;
 // Sure words of another reading take the place of a run of unsure words when they cover at least this
 // share of the run's width.
 constexpr double kMinCover = 0.6;
-// A glyph at least this share of its line's height wide is as wide as an ideograph.
+// A glyph at least this share of its line's height wide, and less than the second share, is as wide as
+// an ideograph; a wider box spans a gap or several glyphs.
 constexpr double kSquareGlyph = 0.75;
+constexpr double kWidestIdeograph = 1.1;
+// A code editor's gutter numbers lines with at most this many digits.
+constexpr qsizetype kGutterDigits = 5;
 // A word of another reading lies over a run when this share of its width does.
 constexpr double kMostOfAWord = 0.5;
 
@@ -186,21 +190,60 @@ void takeSureWords(
     }
 }
 
+// Whether one of the word's glyphs is as wide as an ideograph and not a Latin glyph that is as wide in
+// many fonts.
+bool hasIdeographWideGlyph(const LineReading::Word &word, double lineHeight)
+{
+    static const QString wideLatin = QStringLiteral("WMmw@%\u2014");
+    return std::any_of(word.glyphs.begin(), word.glyphs.end(), [&](const LineReading::Glyph &glyph) {
+        const double width = glyph.box.width();
+        return width >= kSquareGlyph * lineHeight && width < kWidestIdeograph * lineHeight
+            && !(glyph.text.size() == 1 && wideLatin.contains(glyph.text[0]));
+    });
+}
+
+// Whether the word is Latin letters (and underscores) as a word of code or prose is, with at most a
+// colon after it, or the number a code editor's gutter puts before a line. English can be unsure of
+// such a word, where a gutter number stands close to it, without any other script being there: a
+// misread ideograph comes out as letters too, but with a glyph as wide as an ideograph.
+bool isPlainWord(const LineReading::Word &word, bool first, bool last)
+{
+    QString text;
+    for (const LineReading::Glyph &glyph : word.glyphs)
+        text += glyph.text;
+    text = text.trimmed();
+    if (text.isEmpty())
+        return false;
+    const bool digits = std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    if (digits)
+        return first && !last && text.size() <= kGutterDigits;
+    if (text.endsWith(u':'))
+        text.chop(1);
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_';
+    });
+}
+
 } // namespace
 
 bool mayBeCJK(const LineReading::Line &line)
 {
     if (line.words.empty())
         return true;
-    if (line.confidence() < kVeryLowConfidence && !isMostlyLongWords(line.plainText()))
-        return true;
     const double height = line.box.height();
-    return std::any_of(line.words.begin(), line.words.end(), [&](const LineReading::Word &word) {
-        return word.confidence < kUnsureWord
-            && std::any_of(word.glyphs.begin(), word.glyphs.end(), [&](const LineReading::Glyph &glyph) {
-                   return glyph.box.width() >= kSquareGlyph * height;
-               });
-    });
+    const auto wide = [&](const LineReading::Word &word) { return hasIdeographWideGlyph(word, height); };
+    const auto unsure = [](const LineReading::Word &word) { return word.confidence < kUnsureWord; };
+    if (line.confidence() < kVeryLowConfidence && !isMostlyLongWords(line.plainText())) {
+        if (std::any_of(line.words.begin(), line.words.end(), wide))
+            return true;
+        for (std::size_t i = 0; i < line.words.size(); ++i) {
+            if (unsure(line.words[i]) && !isPlainWord(line.words[i], i == 0, i + 1 == line.words.size()))
+                return true;
+        }
+        return false;
+    }
+    return std::any_of(line.words.begin(), line.words.end(),
+        [&](const LineReading::Word &word) { return unsure(word) && wide(word); });
 }
 
 void reread(LineReading::Line &line, const ReadAs &readAs)

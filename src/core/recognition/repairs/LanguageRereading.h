@@ -23,9 +23,11 @@ using ReadAs = std::function<std::vector<LineReading::Line>(const char *language
 // ideographs is read in Traditional Chinese too for this.
 void reread(LineReading::Line &line, const ReadAs &readAs);
 
-// Whether an English reading of a line may hide ideographs, kana or hangul: nothing read, a reading of
-// very little confidence that is no run of long tokens, or an unsure word over a glyph about as wide as
-// the line is high (a Latin glyph is narrower; an ideograph or a hangul block is that square).
+// Whether an English reading of a line may hide ideographs, kana or hangul: nothing read; an unsure
+// word over a glyph about as wide as the line is high (a Latin glyph is narrower, but for W, M and the
+// like; an ideograph or a hangul block is that square, and a box much wider spans a gap); or a reading
+// of very little confidence that is no run of long tokens, with such a glyph anywhere or an unsure word
+// that is neither plain Latin letters nor a code editor's line number.
 bool mayBeCJK(const LineReading::Line &line);
 
 } // namespace LanguageRereading
