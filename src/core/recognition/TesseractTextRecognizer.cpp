@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <deque>
 #include <future>
 #include <map>
 #include <memory>
@@ -131,7 +132,18 @@ public:
         std::atomic<bool> stopped { false };
         // The engines a first image needs load while its page is prepared; the workers take theirs only
         // once it is, so that a run whose image is replaced meanwhile holds none of them.
-        m_reader.preloadLineEngines(languageCorrection, engines);
+        m_reader.preloadPassEngines(languageCorrection, engines);
+        // Regions whose English reading asks for the primary languages, while their engines are busy.
+        std::mutex waitingMutex;
+        std::deque<Rereading> waiting;
+        const auto takeWaiting = [&]() -> std::optional<Rereading> {
+            std::lock_guard lock(waitingMutex);
+            if (waiting.empty())
+                return std::nullopt;
+            Rereading rereading = std::move(waiting.front());
+            waiting.pop_front();
+            return rereading;
+        };
         const auto work = [&] {
             const std::shared_ptr<const Page> page = pageReady.get();
             if (order.empty())
@@ -145,15 +157,56 @@ public:
                 failed = true;
                 return;
             }
-            for (std::size_t i = next++; i < order.size() && !failed && !stopped; i = next++) {
+            // Places a region's lines, read again by `primary` where it is given (and could be loaded).
+            const auto finish = [&](Rereading &region, TesseractLineReader::Engine *primary) {
+                const TextLineFinder::Region &box = page->regions[region.index];
+                if (primary)
+                    region.read = TesseractLineReader::read(*primary, region.image, box.isBlock);
+                results[region.index] = placeRegion(page->ink, box, region.image, region.read);
+            };
+            // The primary languages' engine is one per pass and the slowest to read with: it never idles
+            // while a region waits for it, and no English engine idles while it is busy. A worker reads
+            // the next region in English while the engine reads, and takes a waiting region first
+            // whenever it is free. A lease is only ever waited for once no region is left to read in
+            // English, and a worker never waits for one of the same kind as its own, so workers cannot
+            // wait for each other in a circle.
+            while (!failed && !stopped) {
                 // A run whose result nobody wants any more reads no further line.
                 if (stopRequested && stopRequested()) {
                     stopped = true;
                     break;
                 }
-                const std::size_t index = order[i];
-                results[index]
-                    = readRegion(*engine, languageCorrection, engines, page->ink, page->regions[index]);
+                if (std::optional<Rereading> waited = takeWaiting()) {
+                    if (std::optional<TesseractLineReader::Lease> primary
+                        = m_reader.tryPrimaryEngine(languageCorrection, engines.primary)) {
+                        finish(*waited, primary->get());
+                        continue;
+                    }
+                    std::lock_guard lock(waitingMutex);
+                    waiting.push_front(std::move(*waited));
+                }
+                if (const std::size_t i = next++; i < order.size()) {
+                    const std::size_t index = order[i];
+                    const TextLineFinder::Region &region = page->regions[index];
+                    Rereading read { index, LineImage::prepare(page->ink.gray(), region), {} };
+                    read.read = TesseractLineReader::read(*engine, read.image, region.isBlock);
+                    if (!m_reader.readsLatinApart() || !LatinRoute::needsPrimaryLanguages(read.read)) {
+                        finish(read, nullptr);
+                    } else if (std::optional<TesseractLineReader::Lease> primary
+                        = m_reader.tryPrimaryEngine(languageCorrection, engines.primary)) {
+                        finish(read, primary->get());
+                    } else {
+                        std::lock_guard lock(waitingMutex);
+                        waiting.push_back(std::move(read));
+                    }
+                    continue;
+                }
+                std::optional<Rereading> last = takeWaiting();
+                if (!last)
+                    break;
+                const TesseractLineReader::Lease primary
+                    = m_reader.primaryEngine(languageCorrection, engines.primary);
+                finish(*last, primary.get());
             }
         };
         QList<QFuture<void>> workers;
@@ -267,21 +320,19 @@ private:
         bool marksZeros = false; // a zero of its own shows the font's mark
     };
 
-    // Steps 2 to 7 for the lines of one region.
-    std::vector<PendingLine> readRegion(TesseractLineReader::Engine &engine, bool languageCorrection,
-        const TesseractLineReader::PassEngines &engines, const TextLineFinder::InkMap &ink,
-        const TextLineFinder::Region &region)
+    // A region read in English, waiting to be read again in the primary languages.
+    struct Rereading
+    {
+        std::size_t index; // of the region
+        LineImage image;
+        std::vector<LineReading::Line> read;
+    };
+
+    // Steps 3 to 7 for the lines read in one region.
+    std::vector<PendingLine> placeRegion(const TextLineFinder::InkMap &ink,
+        const TextLineFinder::Region &region, const LineImage &image, std::vector<LineReading::Line> &read)
     {
         const QImage &gray = ink.gray();
-        const LineImage image = LineImage::prepare(gray, region);
-        std::vector<LineReading::Line> read = TesseractLineReader::read(engine, image, region.isBlock);
-        // The primary languages read again, and only, a region whose English reading asks for them. The
-        // lease is taken for that one reading: a worker never waits for an engine of a kind while it
-        // holds one of the same kind, so workers cannot wait for each other in a circle.
-        if (m_reader.readsLatinApart() && LatinRoute::needsPrimaryLanguages(read)) {
-            if (const auto primary = m_reader.primaryEngine(languageCorrection, engines.primary))
-                read = TesseractLineReader::read(*primary, image, region.isBlock);
-        }
         std::vector<PendingLine> pending;
         for (LineReading::Line &line : read) {
             TextLineFinder::Region lineRegion = region;

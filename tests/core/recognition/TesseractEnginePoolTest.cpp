@@ -40,8 +40,8 @@ TEST_P(PrimaryEnginesPerPass, SharesTheCoresBetweenThePassesWithinTheMemoryCap)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cores, PrimaryEnginesPerPass,
-    testing::Values(CoresCase { 1, 1, 1 }, CoresCase { 2, 1, 1 }, CoresCase { 3, 1, 1 }, CoresCase { 4, 2, 2 },
-        CoresCase { 6, 2, 3 }, CoresCase { 8, 2, 3 }, CoresCase { 64, 2, 3 }),
+    testing::Values(CoresCase { 1, 1, 1 }, CoresCase { 2, 1, 1 }, CoresCase { 3, 1, 1 },
+        CoresCase { 4, 2, 2 }, CoresCase { 6, 2, 3 }, CoresCase { 8, 2, 3 }, CoresCase { 64, 2, 3 }),
     [](const testing::TestParamInfo<CoresCase> &info) { return std::to_string(info.param.cores) + "Cores"; });
 
 TEST(PrimaryEnginesPerPass, NeverLoadMoreThanTheCapOverBothPasses)
@@ -128,11 +128,21 @@ TEST_F(EngineReuse, AnEngineLoadsOnceAndIsLentAgainForEveryLaterAsk)
 
 TEST_F(EngineReuse, OtherKindsLoadBesideItWithoutUnloadingIt)
 {
-    { const auto lease = m_pool->acquire(m_a); }
-    { const auto lease = m_pool->acquire(m_b); }
-    { const auto lease = m_pool->acquire(m_c); }
-    { const auto lease = m_pool->acquire(m_a); }
-    { const auto lease = m_pool->acquire(m_b); }
+    {
+        const auto lease = m_pool->acquire(m_a);
+    }
+    {
+        const auto lease = m_pool->acquire(m_b);
+    }
+    {
+        const auto lease = m_pool->acquire(m_c);
+    }
+    {
+        const auto lease = m_pool->acquire(m_a);
+    }
+    {
+        const auto lease = m_pool->acquire(m_b);
+    }
     EXPECT_EQ(m_pool->loaded(m_a), 1);
     EXPECT_EQ(m_pool->loaded(m_b), 1);
     EXPECT_EQ(m_pool->loaded(m_c), 1);
@@ -165,6 +175,27 @@ TEST_F(EngineReuse, AtTheKindsLimitAnotherAskWaitsForAnEngineToComeBack)
     ASSERT_TRUE(lease);
     EXPECT_EQ(m_pool->loaded(one), 1);
     EXPECT_EQ(TesseractEnginePool::loadsInProcess() - m_loadsBefore, 1u);
+}
+
+// A worker that finds every engine of a kind on loan reads on with its own instead of waiting.
+TEST_F(EngineReuse, AnAskThatMustNotWaitGetsNothingWhileEveryEngineIsOnLoan)
+{
+    const TesseractEnginePool::Kind one { "kor", false, 1 };
+    auto first = m_pool->tryAcquire(one);
+    ASSERT_TRUE(first.has_value());
+    ASSERT_TRUE(*first); // loaded, as the kind had none
+    EXPECT_FALSE(m_pool->tryAcquire(one).has_value());
+    first.reset();
+    const auto again = m_pool->tryAcquire(one);
+    ASSERT_TRUE(again.has_value());
+    EXPECT_TRUE(*again);
+    EXPECT_EQ(m_pool->loaded(one), 1);
+    EXPECT_EQ(TesseractEnginePool::loadsInProcess() - m_loadsBefore, 1u);
+
+    const TesseractEnginePool::Kind missing { "xyz_not_installed", false, 1 };
+    const auto none = m_pool->tryAcquire(missing);
+    ASSERT_TRUE(none.has_value());
+    EXPECT_FALSE(*none);
 }
 
 // Engines loaded ahead, while a page is prepared, are the ones later asks find: no ask loads another.
@@ -201,7 +232,9 @@ TEST(EnginePreload, AKindWhoseDataIsMissingFailsTheAsksThatWaitForIt)
 TEST_F(EngineReuse, CountsALoadPerEngineLoadedAndAReadingPerRead)
 {
     const auto before = TesseractLineReader::counts();
-    { const auto lease = m_pool->acquire(m_a); }
+    {
+        const auto lease = m_pool->acquire(m_a);
+    }
     EXPECT_EQ(TesseractLineReader::counts().engineLoads - before.engineLoads, 1u);
 
     LineImage image;

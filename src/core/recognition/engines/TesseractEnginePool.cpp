@@ -161,8 +161,27 @@ TesseractEnginePool::Lease TesseractEnginePool::acquire(const Kind &kind)
 {
     std::unique_lock lock(m_mutex);
     Engines &engines = m_kinds[kind];
-    m_changed.wait(
-        lock, [&] { return engines.failed || !engines.idle.empty() || engines.count < std::max(1, kind.limit); });
+    m_changed.wait(lock, [&] { return canLend(kind, engines); });
+    return lend(kind, engines, lock);
+}
+
+std::optional<TesseractEnginePool::Lease> TesseractEnginePool::tryAcquire(const Kind &kind)
+{
+    std::unique_lock lock(m_mutex);
+    Engines &engines = m_kinds[kind];
+    if (!canLend(kind, engines))
+        return std::nullopt;
+    return lend(kind, engines, lock);
+}
+
+bool TesseractEnginePool::canLend(const Kind &kind, const Engines &engines)
+{
+    return engines.failed || !engines.idle.empty() || engines.count < std::max(1, kind.limit);
+}
+
+TesseractEnginePool::Lease TesseractEnginePool::lend(
+    const Kind &kind, Engines &engines, std::unique_lock<std::mutex> &lock)
+{
     if (engines.failed)
         return {};
     if (!engines.idle.empty()) {

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -87,6 +88,9 @@ public:
     // An engine of that kind, or an empty lease when its language data cannot be loaded. Never call it
     // while holding a lease of the same kind.
     Lease acquire(const Kind &kind);
+    // An idle engine of that kind, or one loaded now while fewer than the kind's limit exist; nothing
+    // when all of them are on loan. An empty lease when its language data cannot be loaded.
+    std::optional<Lease> tryAcquire(const Kind &kind);
     // Starts loading engines of that kind in the background until `count` of them (within the kind's
     // limit) are loaded or loading, and returns at once: whoever acquires one later finds it idle or
     // waits for it. Nothing is lent meanwhile, so the engines go to whoever needs them first.
@@ -110,6 +114,9 @@ private:
         int count = 0;
         bool failed = false;
     };
+    static bool canLend(const Kind &kind, const Engines &engines);
+    // Lends an idle engine, or loads one outside the lock. Called with the lock held.
+    Lease lend(const Kind &kind, Engines &engines, std::unique_lock<std::mutex> &lock);
 
     const std::string m_dataPath;
     std::mutex m_mutex;

@@ -87,7 +87,8 @@ TesseractLineReader::PassEngines TesseractLineReader::enginesPerPass(int cores) 
         TesseractEnginePool::kPrimaryEnginesBesideLatin };
 }
 
-TesseractLineReader::Lease TesseractLineReader::lineEngine(bool languageCorrection, const PassEngines &engines)
+TesseractLineReader::Lease TesseractLineReader::lineEngine(
+    bool languageCorrection, const PassEngines &engines)
 {
     if (!readsLatinApart())
         return primaryEngine(languageCorrection, engines.primary);
@@ -99,6 +100,12 @@ TesseractLineReader::Lease TesseractLineReader::primaryEngine(bool languageCorre
     return m_pool.acquire(TesseractEnginePool::Kind { m_primary, languageCorrection, limit });
 }
 
+std::optional<TesseractLineReader::Lease> TesseractLineReader::tryPrimaryEngine(
+    bool languageCorrection, int limit)
+{
+    return m_pool.tryAcquire(TesseractEnginePool::Kind { m_primary, languageCorrection, limit });
+}
+
 TesseractLineReader::Lease TesseractLineReader::engine(const char *language)
 {
     if (!m_installed.contains(QString::fromLatin1(language)))
@@ -108,12 +115,17 @@ TesseractLineReader::Lease TesseractLineReader::engine(const char *language)
     return m_pool.acquire(TesseractEnginePool::Kind { language, true, 1 });
 }
 
-void TesseractLineReader::preloadLineEngines(bool languageCorrection, const PassEngines &engines)
+void TesseractLineReader::preloadPassEngines(bool languageCorrection, const PassEngines &engines)
 {
     if (!canRead())
         return;
     const int limit = readsLatinApart() ? engines.lines : engines.primary;
     m_pool.preload(TesseractEnginePool::Kind { m_latin, languageCorrection, limit }, engines.lines);
+    // Nearly every screenshot has a region English leaves to the primary languages, and their engine,
+    // the slowest to load, would otherwise start loading only when the first such region is read.
+    if (readsLatinApart())
+        m_pool.preload(
+            TesseractEnginePool::Kind { m_primary, languageCorrection, engines.primary }, engines.primary);
 }
 
 void TesseractLineReader::warmUp(const PassEngines &engines)

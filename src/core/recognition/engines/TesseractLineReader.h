@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,8 @@ public:
     // An engine of the primary languages (Simplified Chinese with English, else the first installed),
     // of which at most `limit` exist at once; an empty lease when their data cannot be loaded.
     Lease primaryEngine(bool languageCorrection, int limit);
+    // The same without waiting: nothing while all of them are on loan.
+    std::optional<Lease> tryPrimaryEngine(bool languageCorrection, int limit);
     // Whether Latin lines have engines of their own (English alone), apart from the primary languages'.
     bool readsLatinApart() const { return m_latin != m_primary; }
 
@@ -51,9 +54,9 @@ public:
     // An engine every line of a pass is read with first: English where it is installed apart from the
     // primary languages, else one of theirs.
     Lease lineEngine(bool languageCorrection, const PassEngines &engines);
-    // Starts loading in the background the engines of a pass's lines that are not loaded yet, and returns
-    // at once.
-    void preloadLineEngines(bool languageCorrection, const PassEngines &engines);
+    // Starts loading in the background the engines a pass reads with (its lines' and, beside English,
+    // the primary languages') that are not loaded yet, and returns at once.
+    void preloadPassEngines(bool languageCorrection, const PassEngines &engines);
     // An engine of one other language, one at a time for both passes; an empty lease when it is not
     // installed or cannot be loaded.
     Lease engine(const char *language);
