@@ -144,6 +144,12 @@ public:
             waiting.pop_front();
             return rereading;
         };
+        // Rows that may be a private key's body, left to the primary languages by English: they are read
+        // again only if they lie outside a key block, known once every region has been read in English.
+        std::vector<LatinRoute::KeyBoundary> boundaries;
+        std::mutex keyRowsMutex;
+        std::vector<Rereading> keyRows;
+        std::atomic<std::size_t> readInEnglish { 0 };
         const auto work = [&] {
             const std::shared_ptr<const Page> page = pageReady.get();
             if (order.empty())
@@ -163,6 +169,28 @@ public:
                 if (primary)
                     region.read = TesseractLineReader::read(*primary, region.image, box.isBlock);
                 results[region.index] = placeRegion(page->ink, box, region.image, region.read);
+            };
+            // Once every region has been read in English: a key's body row inside a block whose
+            // boundaries English read in full keeps its English reading, any other waits for the engine.
+            const auto settleKeyRows = [&] {
+                std::vector<LatinRoute::BoundaryLine> lines;
+                for (std::size_t index = 0; index < boundaries.size(); ++index) {
+                    if (boundaries[index] != LatinRoute::KeyBoundary::none)
+                        lines.push_back({ page->regions[index].box, boundaries[index] });
+                }
+                std::vector<Rereading> rows;
+                {
+                    std::lock_guard lock(keyRowsMutex);
+                    rows.swap(keyRows);
+                }
+                for (Rereading &row : rows) {
+                    if (LatinRoute::insideKeyBlock(page->regions[row.index].box, lines)) {
+                        finish(row, nullptr);
+                    } else {
+                        std::lock_guard lock(waitingMutex);
+                        waiting.push_back(std::move(row));
+                    }
+                }
             };
             // The primary languages' engine is one per pass and the slowest to read with: it never idles
             // while a region waits for it, and no English engine idles while it is busy. A worker reads
@@ -191,7 +219,11 @@ public:
                     Rereading read { index, LineImage::prepare(page->ink.gray(), region), {} };
                     read.read = TesseractLineReader::read(*engine, read.image, region.isBlock);
                     if (!m_reader.readsLatinApart() || !LatinRoute::needsPrimaryLanguages(read.read)) {
+                        boundaries[index] = LatinRoute::keyBoundaryOf(read.read);
                         finish(read, nullptr);
+                    } else if (LatinRoute::mayBeKeyBodyRow(read.read)) {
+                        std::lock_guard lock(keyRowsMutex);
+                        keyRows.push_back(std::move(read));
                     } else if (std::optional<TesseractLineReader::Lease> primary
                         = m_reader.tryPrimaryEngine(languageCorrection, engines.primary)) {
                         finish(read, primary->get());
@@ -199,6 +231,8 @@ public:
                         std::lock_guard lock(waitingMutex);
                         waiting.push_back(std::move(read));
                     }
+                    if (++readInEnglish == order.size())
+                        settleKeyRows();
                     continue;
                 }
                 std::optional<Rereading> last = takeWaiting();
@@ -226,6 +260,7 @@ public:
                 > qint64(regions[b].box.width()) * regions[b].box.height();
         });
         results.resize(regions.size());
+        boundaries.resize(regions.size());
         pagePromise.set_value(page);
 
         // 2. to 7. for each region, in parallel.

@@ -123,4 +123,84 @@ TEST(EnglishReading, OneLineOfABlockThatAsksTakesTheWholeBlock)
         lineOf(QStringLiteral("IBAN DE44 5001 0517"), 92) }));
 }
 
+struct KeyRowCase
+{
+    const char *name;
+    QString text;
+    LatinRoute::KeyBoundary boundary;
+    bool bodyRow;
+};
+
+class KeyBlockReading : public testing::TestWithParam<KeyRowCase>
+{
+};
+
+TEST_P(KeyBlockReading, TellsBoundariesAndBodyRows)
+{
+    const KeyRowCase &c = GetParam();
+    const std::vector<Line> lines { lineOf(c.text, 90) };
+    EXPECT_EQ(LatinRoute::keyBoundaryOf(lines), c.boundary) << c.text.toStdString();
+    EXPECT_EQ(LatinRoute::mayBeKeyBodyRow(lines), c.bodyRow) << c.text.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, KeyBlockReading,
+    testing::Values(KeyRowCase { "Begin", QStringLiteral("-----BEGIN RSA PRIVATE KEY-----"),
+                        LatinRoute::KeyBoundary::begin, false },
+        KeyRowCase {
+            "End", QStringLiteral("-----END OPENSSH PRIVATE KEY-----"), LatinRoute::KeyBoundary::end, false },
+        // A boundary read with a look-alike is left to the primary languages and the rows to them too.
+        KeyRowCase { "BeginWithALookAlike", QStringLiteral("-----BE@IN RSA PRIVATE KEY-----"),
+            LatinRoute::KeyBoundary::none, false },
+        KeyRowCase {
+            "PublicKey", QStringLiteral("-----BEGIN PUBLIC KEY-----"), LatinRoute::KeyBoundary::none, false },
+        KeyRowCase { "BodyRow",
+            QStringLiteral("MIIEowIBAAKCAQEArrGAN4QF8g1ukCxw/g/rFYArW9d6kb6jw0JKNBUOmebDUBZg"),
+            LatinRoute::KeyBoundary::none, true },
+        KeyRowCase { "BodyRowSplitAndMisread",
+            QStringLiteral("5/gx7mv fYwRqVb71pkfjA1jgdbdoRcx/b1+m@pzaHpDEN/ fusS11FK5TGmGvJuY4"),
+            LatinRoute::KeyBoundary::none, true },
+        KeyRowCase {
+            "ShortLastRow", QStringLiteral("IwsEgYxEEn2gGLaaC7fc=="), LatinRoute::KeyBoundary::none, false },
+        KeyRowCase { "KeyValueLine",
+            QStringLiteral("\"DATABASE_URL\": \"postgresql://payments:ZqZCkdNKK!9hsRa@pg-main\","),
+            LatinRoute::KeyBoundary::none, false }),
+    [](const testing::TestParamInfo<KeyRowCase> &info) { return std::string(info.param.name); });
+
+struct BlockCase
+{
+    const char *name;
+    QRect region;
+    bool inside;
+};
+
+class KeyBlock : public testing::TestWithParam<BlockCase>
+{
+};
+
+// A begin line at y 100 and an end line at y 400, both at x 50, 20 pixels high; another begin line
+// at x 50 below them with no end line read; a key beside them at x 900.
+TEST_P(KeyBlock, HoldsOnlyTheRowsBetweenItsBoundariesInTheirColumn)
+{
+    using LatinRoute::BoundaryLine;
+    using LatinRoute::KeyBoundary;
+    const std::vector<BoundaryLine> boundaries { { QRect(50, 100, 500, 20), KeyBoundary::begin },
+        { QRect(50, 400, 500, 20), KeyBoundary::end }, { QRect(50, 600, 500, 20), KeyBoundary::begin },
+        { QRect(900, 100, 500, 20), KeyBoundary::begin }, { QRect(900, 300, 500, 20), KeyBoundary::begin },
+        { QRect(900, 500, 500, 20), KeyBoundary::end } };
+    const BlockCase &c = GetParam();
+    EXPECT_EQ(LatinRoute::insideKeyBlock(c.region, boundaries), c.inside);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, KeyBlock,
+    testing::Values(BlockCase { "BodyRow", QRect(52, 130, 640, 20), true },
+        BlockCase { "LastRowShorter", QRect(50, 370, 300, 20), true },
+        BlockCase { "RowInAnotherColumn", QRect(600, 130, 640, 20), false },
+        BlockCase { "RowBelowTheEnd", QRect(50, 450, 640, 20), false },
+        BlockCase { "RowAboveTheBegin", QRect(50, 60, 640, 20), false },
+        BlockCase { "RowUnderABeginWithNoEnd", QRect(50, 630, 640, 20), false },
+        // A begin line whose end was not read, and another block's begin line under it.
+        BlockCase { "RowUnderABeginWhoseEndWasNotRead", QRect(900, 130, 640, 20), false },
+        BlockCase { "RowOfTheBlockUnderIt", QRect(900, 330, 640, 20), true }),
+    [](const testing::TestParamInfo<BlockCase> &info) { return std::string(info.param.name); });
+
 } // namespace

@@ -1,7 +1,9 @@
 #include "recognition/engines/LatinRoute.h"
 
 #include <algorithm>
+#include <cstdlib>
 
+#include <QRegularExpression>
 #include <QString>
 
 #include "recognition/repairs/LanguageRereading.h"
@@ -85,6 +87,70 @@ bool needsPrimaryLanguages(const std::vector<LineReading::Line> &lines)
             || std::any_of(line.words.begin(), line.words.end(),
                 [](const LineReading::Word &word) { return needsPrimaryLanguages(word); });
     });
+}
+
+KeyBoundary keyBoundaryOf(const std::vector<LineReading::Line> &lines)
+{
+    if (lines.size() != 1)
+        return KeyBoundary::none;
+    static const QRegularExpression begin(QStringLiteral("\\bBEGIN\\b.*\\bPRIVATE KEY\\b"));
+    static const QRegularExpression end(QStringLiteral("\\bEND\\b.*\\bPRIVATE KEY\\b"));
+    const QString text = lines.front().plainText();
+    if (begin.match(text).hasMatch())
+        return KeyBoundary::begin;
+    if (end.match(text).hasMatch())
+        return KeyBoundary::end;
+    return KeyBoundary::none;
+}
+
+bool mayBeKeyBodyRow(const std::vector<LineReading::Line> &lines)
+{
+    if (lines.size() != 1)
+        return false;
+    // English reads a few glyphs of a row as other marks.
+    constexpr qsizetype kOtherGlyphs = 3;
+    qsizetype base64 = 0;
+    qsizetype other = 0;
+    for (const QChar c : lines.front().plainText()) {
+        if (c == u' ')
+            continue;
+        if ((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'+'
+            || c == u'/' || c == u'=')
+            ++base64;
+        else if (++other > kOtherGlyphs)
+            return false;
+    }
+    return base64 >= kMinBodyRow;
+}
+
+bool insideKeyBlock(const QRect &region, const std::vector<BoundaryLine> &boundaries)
+{
+    for (const BoundaryLine &begin : boundaries) {
+        if (begin.boundary != KeyBoundary::begin)
+            continue;
+        // Body rows start where their boundaries do, within a glyph or so.
+        const int slack = begin.box.height();
+        const auto inColumn
+            = [&](const QRect &box) { return std::abs(box.left() - begin.box.left()) <= slack; };
+        const BoundaryLine *end = nullptr;
+        for (const BoundaryLine &line : boundaries) {
+            if (line.boundary == KeyBoundary::end && line.box.top() > begin.box.bottom() && inColumn(line.box)
+                && (!end || line.box.top() < end->box.top()))
+                end = &line;
+        }
+        if (!end)
+            continue;
+        // A begin line before that end line belongs to a block of its own: this one's end was not read.
+        const bool anotherBegins
+            = std::any_of(boundaries.begin(), boundaries.end(), [&](const BoundaryLine &line) {
+                  return &line != &begin && line.boundary == KeyBoundary::begin && inColumn(line.box)
+                      && line.box.top() > begin.box.bottom() && line.box.bottom() < end->box.top();
+              });
+        if (!anotherBegins && inColumn(region) && region.top() > begin.box.bottom()
+            && region.bottom() < end->box.top())
+            return true;
+    }
+    return false;
 }
 
 } // namespace LatinRoute

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include <QRect>
+
 #include "recognition/LineReading.h"
 
 // English engines read lines of Latin script as well as the primary languages (Simplified Chinese with
@@ -19,5 +21,25 @@ namespace LatinRoute {
 // box much narrower than its word's glyphs, a sign that English placed its boxes off their ink (a twin
 // then takes the case of the ink beside it).
 bool needsPrimaryLanguages(const std::vector<LineReading::Line> &lines);
+
+// A private key block's begin or end line, read in full: "BEGIN" or "END", then "PRIVATE KEY".
+enum class KeyBoundary { none, begin, end };
+KeyBoundary keyBoundaryOf(const std::vector<LineReading::Line> &lines);
+
+// Whether a region's English reading may be a row of a private key's body: one line of base64 at least
+// kMinBodyRow characters long, with the spaces and the few other glyphs English puts in. Such a row
+// needs no second reading where it lies inside a block whose boundaries were read in full: the block is
+// masked whole, whatever its rows read.
+constexpr qsizetype kMinBodyRow = 40;
+bool mayBeKeyBodyRow(const std::vector<LineReading::Line> &lines);
+
+// Whether the region lies inside a private key's block: below a begin line and above the nearest end
+// line under it in the same column, starting in that column.
+struct BoundaryLine
+{
+    QRect box;
+    KeyBoundary boundary = KeyBoundary::none;
+};
+bool insideKeyBlock(const QRect &region, const std::vector<BoundaryLine> &boundaries);
 
 } // namespace LatinRoute
