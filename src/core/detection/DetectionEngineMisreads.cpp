@@ -154,7 +154,8 @@ bool wouldBeHighEntropy(QStringView run)
         return false;
     const bool tokenOnly = std::all_of(run.begin(), run.end(),
         [&](QChar c) { return (c.unicode() < 0x80 && c.isLetterOrNumber()) || tokenCharacters.contains(c); });
-    return tokenOnly && SensitiveRuleEngine::calculateShannonEntropy(run.toString())
+    return tokenOnly
+        && SensitiveRuleEngine::calculateShannonEntropy(run.toString())
         > SensitiveRuleEngine::kHighEntropyBitsPerCharacter;
 }
 
@@ -865,6 +866,28 @@ std::optional<TokenReading> readTokens(const QString &line)
     return reading;
 }
 
+const RuleMatch &ruleMatchOf(const RuleMatch &match)
+{
+    return match;
+}
+
+const RuleMatch &ruleMatchOf(const PiecedMatch &match)
+{
+    return match.match;
+}
+
+// Drops the high-entropy matches that lie inside a range a value took in: the value holds them now.
+template <typename Match>
+void dropHighEntropyInside(std::vector<Match> &matches, const std::vector<TextRange> &taken)
+{
+    std::erase_if(matches, [&](const Match &m) {
+        const RuleMatch &match = ruleMatchOf(m);
+        return match.rule.id == u"high_entropy"
+            && std::any_of(taken.begin(), taken.end(),
+                [&](const TextRange &t) { return t.start <= match.range.start && match.range.end <= t.end; });
+    });
+}
+
 } // namespace
 
 std::vector<PiecedMatch> asPieced(std::vector<RuleMatch> matches)
@@ -949,13 +972,7 @@ void continuePastSpaces(std::vector<RuleMatch> &matches, const QString &text)
             taken.push_back({ start, end });
         }
     }
-    if (taken.empty())
-        return;
-    std::erase_if(matches, [&](const RuleMatch &m) {
-        return m.rule.id == u"high_entropy"
-            && std::any_of(taken.begin(), taken.end(),
-                [&](const TextRange &t) { return t.start <= m.range.start && m.range.end <= t.end; });
-    });
+    dropHighEntropyInside(matches, taken);
 }
 
 void continueWrappedValues(std::vector<PiecedMatch> &matches, const Aggregation &aggregation,
@@ -1050,14 +1067,7 @@ void continueWrappedValues(std::vector<PiecedMatch> &matches, const Aggregation 
             row = next;
         }
     }
-    if (added.empty())
-        return;
-    std::erase_if(matches, [&](const PiecedMatch &m) {
-        return m.match.rule.id == u"high_entropy"
-            && std::any_of(added.begin(), added.end(), [&](const TextRange &t) {
-                   return t.start <= m.match.range.start && m.match.range.end <= t.end;
-               });
-    });
+    dropHighEntropyInside(matches, added);
 }
 
 // A range of a line read again with its look-alikes put right, in the text the line was read as.
@@ -1231,14 +1241,7 @@ void continueWrappedValuesUpwards(std::vector<PiecedMatch> &matches, const Aggre
         addCoverage(covered, aggregation, piece, index);
         added.push_back(piece);
     }
-    if (added.empty())
-        return;
-    std::erase_if(matches, [&](const PiecedMatch &m) {
-        return m.match.rule.id == u"high_entropy"
-            && std::any_of(added.begin(), added.end(), [&](const TextRange &t) {
-                   return t.start <= m.match.range.start && m.match.range.end <= t.end;
-               });
-    });
+    dropHighEntropyInside(matches, added);
 }
 
 void endPhoneNumbersWithTheirRow(std::vector<RuleMatch> &matches, const Aggregation &plain)
