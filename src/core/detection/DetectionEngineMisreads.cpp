@@ -519,19 +519,23 @@ bool isLowerOrDigit(QChar c)
     return (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9');
 }
 
-// The connection scheme `word` is with one letter the recognizer lost put back (where and which),
-// when it is one.
 constexpr QStringView connectionSchemes[] = { u"mongodb+srv", u"postgresql", u"postgres", u"mysql",
     u"mariadb", u"mongodb", u"rediss", u"redis", u"amqps", u"amqp", u"mssql", u"sqlserver", u"oracle",
     u"cockroachdb", u"cassandra", u"neo4j", u"clickhouse" };
 
+bool isConnectionScheme(QStringView word)
+{
+    return std::any_of(std::begin(connectionSchemes), std::end(connectionSchemes),
+        [&](QStringView scheme) { return word.compare(scheme, Qt::CaseInsensitive) == 0; });
+}
+
+// The connection scheme `word` is with one letter the recognizer lost put back (where and which),
+// when it is one.
 std::optional<std::pair<qsizetype, QChar>> schemeLosingOneLetter(QStringView word)
 {
-    const auto &schemes = connectionSchemes;
-    const auto isScheme = [&](QStringView scheme) { return word.compare(scheme, Qt::CaseInsensitive) == 0; };
-    if (word.size() < 4 || std::any_of(std::begin(schemes), std::end(schemes), isScheme))
+    if (word.size() < 4 || isConnectionScheme(word))
         return std::nullopt;
-    for (QStringView scheme : schemes) {
+    for (QStringView scheme : connectionSchemes) {
         if (scheme.size() != word.size() + 1)
             continue;
         qsizetype at = 0;
@@ -725,8 +729,7 @@ struct TokenReading
 // The connection scheme `word` is with one misread letter put right (where and which), when it is one.
 std::optional<std::pair<qsizetype, QChar>> schemeWithOneLetterMisread(QStringView word)
 {
-    const auto isScheme = [&](QStringView scheme) { return word.compare(scheme, Qt::CaseInsensitive) == 0; };
-    if (word.size() < 4 || std::any_of(std::begin(connectionSchemes), std::end(connectionSchemes), isScheme))
+    if (word.size() < 4 || isConnectionScheme(word))
         return std::nullopt;
     for (QStringView scheme : connectionSchemes) {
         if (scheme.size() != word.size())
@@ -760,13 +763,14 @@ std::optional<TokenReading> readTokens(const QString &line)
     static const auto scheme = Regex::compile(QStringLiteral("(?i)\\b([a-z][a-z0-9]*(?:\\+[a-z]+)?):( ?)//"));
     // Most lines hold nothing to put right: no scheme, no token piece, no bracket or cent sign, and spaces
     // between words.
-    qsizetype from = 0;
-    qsizetype to = line.size();
-    while (from < to && (line[from] == u' ' || line[from] == u'\t'))
-        ++from;
-    while (to > from && (line[to - 1] == u' ' || line[to - 1] == u'\t'))
-        --to;
-    const bool oneSpace = QStringView(line).mid(from, to - from).count(u' ') == 1;
+    // The row without the blanks around it; the repairs below put no blank in or out.
+    qsizetype first = 0;
+    qsizetype last = line.size();
+    while (first < last && line[first].isSpace())
+        ++first;
+    while (last > first && line[last - 1].isSpace())
+        --last;
+    const bool oneSpace = QStringView(line).mid(first, last - first).count(u' ') == 1;
     if (!oneSpace && !line.contains(u"//") && !line.contains(u"ey") && !line.contains(u']')
         && !line.contains(u'\u00A2'))
         return std::nullopt;
@@ -779,8 +783,7 @@ std::optional<TokenReading> readTokens(const QString &line)
             const Regex::Group &word = match.groups[1];
             const QStringView w = QStringView(line).mid(word.start, word.end - word.start);
             const bool spaced = match.groups[2].participated() && match.groups[2].end > match.groups[2].start;
-            const bool known = std::any_of(std::begin(connectionSchemes), std::end(connectionSchemes),
-                [&](QStringView s) { return w.compare(s, Qt::CaseInsensitive) == 0; });
+            const bool known = isConnectionScheme(w);
             if (const auto letter = schemeLosingOneLetter(w)) {
                 lost.push_back({ word.start + letter->first, letter->second });
             } else if (const auto misread = schemeWithOneLetterMisread(w)) {
@@ -819,12 +822,6 @@ std::optional<TokenReading> readTokens(const QString &line)
         replaced[size_t(i)] = true;
     }
     // A row that is one token but for a single space inside it.
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text[first].isSpace())
-        ++first;
-    while (last > first && text[last - 1].isSpace())
-        --last;
     constexpr qsizetype kShortestTokenRow = 16;
     const qsizetype space = QStringView(text).mid(first, last - first).indexOf(u' ');
     if (space > 0 && last - first >= kShortestTokenRow) {
@@ -1313,10 +1310,6 @@ std::vector<RuleMatch> labelledFieldMatches(
     }
     return added;
 }
-
-} // namespace DetectionEngine
-
-namespace DetectionEngine {
 
 std::vector<PiecedMatch> lookAlikeTokenMatches(const Aggregation &plain,
     const std::vector<RuleMatch> &plainFound, const Aggregation &glued,
