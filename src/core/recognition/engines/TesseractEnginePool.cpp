@@ -230,3 +230,20 @@ void TesseractEnginePool::giveBack(const Kind &kind, std::unique_ptr<Engine> eng
     }
     m_changed.notify_all();
 }
+
+// Every engine, and the engine of each further language in it, parses Tesseract's built-in table of
+// universally ambiguous characters when it loads: about half the time an engine takes to load, and some
+// 5 MB (English) to 13 MB (Simplified Chinese with English) it keeps for good. Only Tesseract's legacy
+// engine consults that table; the LSTM engine, the only one loaded here, never does, and every line of
+// the corpus reads the same, glyph for glyph, without it. Defined in the program, this member takes the
+// place of the library's, which Tesseract calls through the dynamic linker. Where a Tesseract binds its
+// own calls, or gives the member another signature, the library's runs as before.
+namespace tesseract {
+class UNICHARSET;
+class UnicharAmbigs
+{
+public:
+    void LoadUniversal(const UNICHARSET &encoderSet, UNICHARSET *unicharset);
+};
+void UnicharAmbigs::LoadUniversal(const UNICHARSET &, UNICHARSET *) { }
+} // namespace tesseract
