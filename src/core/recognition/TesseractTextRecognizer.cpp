@@ -27,7 +27,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <deque>
 #include <future>
 #include <map>
@@ -74,6 +76,8 @@ constexpr int kLineMargin = 2;
 // Blocks of at least this many bytes are mapped on their own.
 constexpr int kMappedBlock = 256 * 1024;
 #endif
+// How long a worker waiting for a region to read goes without looking for a stop request.
+constexpr std::chrono::milliseconds kStopPoll { 10 };
 
 QImage grayscale(const QImage &image)
 {
@@ -135,7 +139,9 @@ public:
         m_reader.preloadPassEngines(languageCorrection, engines);
         // Regions whose English reading asks for the primary languages, while their engines are busy.
         std::mutex waitingMutex;
+        std::condition_variable waitingChanged;
         std::deque<Rereading> waiting;
+        bool keyRowsSettled = false; // no region joins `waiting` afterwards
         const auto takeWaiting = [&]() -> std::optional<Rereading> {
             std::lock_guard lock(waitingMutex);
             if (waiting.empty())
@@ -150,7 +156,7 @@ public:
         std::mutex keyRowsMutex;
         std::vector<Rereading> keyRows;
         std::atomic<std::size_t> readInEnglish { 0 };
-        const auto work = [&] {
+        const auto readRegions = [&] {
             const std::shared_ptr<const Page> page = pageReady.get();
             if (order.empty())
                 return;
@@ -183,21 +189,28 @@ public:
                     std::lock_guard lock(keyRowsMutex);
                     rows.swap(keyRows);
                 }
+                std::vector<Rereading> outside;
                 for (Rereading &row : rows) {
-                    if (LatinRoute::insideKeyBlock(page->regions[row.index].box, lines)) {
+                    if (LatinRoute::insideKeyBlock(page->regions[row.index].box, lines))
                         finish(row, nullptr);
-                    } else {
-                        std::lock_guard lock(waitingMutex);
-                        waiting.push_back(std::move(row));
-                    }
+                    else
+                        outside.push_back(std::move(row));
                 }
+                {
+                    std::lock_guard lock(waitingMutex);
+                    for (Rereading &row : outside)
+                        waiting.push_back(std::move(row));
+                    keyRowsSettled = true;
+                }
+                waitingChanged.notify_all();
             };
-            // The primary languages' engine is one per pass and the slowest to read with: it never idles
-            // while a region waits for it, and no English engine idles while it is busy. A worker reads
-            // the next region in English while the engine reads, and takes a waiting region first
-            // whenever it is free. A lease is only ever waited for once no region is left to read in
-            // English, and a worker never waits for one of the same kind as its own, so workers cannot
-            // wait for each other in a circle.
+            // The primary languages' engine is the slowest to read with, one per pass while English reads:
+            // it never idles while a region waits for it, and no English engine idles while it is busy.
+            // A worker reads the next region in English while the engine reads, and takes a waiting
+            // region first whenever it is free. A lease is only ever waited for once no region is left
+            // to read in English, and only then does a further engine of the primary languages load,
+            // for the regions still waiting. A worker never waits for one of the same kind as its own,
+            // so workers cannot wait for each other in a circle.
             while (!failed && !stopped) {
                 // A run whose result nobody wants any more reads no further line.
                 if (stopRequested && stopRequested()) {
@@ -228,19 +241,42 @@ public:
                         = m_reader.tryPrimaryEngine(languageCorrection, engines.primary)) {
                         finish(read, primary->get());
                     } else {
-                        std::lock_guard lock(waitingMutex);
-                        waiting.push_back(std::move(read));
+                        {
+                            std::lock_guard lock(waitingMutex);
+                            waiting.push_back(std::move(read));
+                        }
+                        waitingChanged.notify_one();
                     }
                     if (++readInEnglish == order.size())
                         settleKeyRows();
                     continue;
                 }
                 std::optional<Rereading> last = takeWaiting();
-                if (!last)
-                    break;
+                if (!last) {
+                    // The key rows join the queue only once the last region has been read in English. A
+                    // worker stays for them, so that a further engine can read some, rather than leave
+                    // them all to the worker that read that region.
+                    std::unique_lock lock(waitingMutex);
+                    if (keyRowsSettled && waiting.empty())
+                        break;
+                    // Woken by the settling; the timeout only lets a stop request be seen.
+                    waitingChanged.wait_for(
+                        lock, kStopPoll, [&] { return keyRowsSettled || !waiting.empty(); });
+                    continue;
+                }
                 const TesseractLineReader::Lease primary
                     = m_reader.primaryEngine(languageCorrection, engines.primary);
                 finish(*last, primary.get());
+            }
+        };
+        // A worker that fails on an exception ends the run: the others would wait for its regions.
+        const auto work = [&] {
+            try {
+                readRegions();
+            } catch (...) {
+                failed = true;
+                waitingChanged.notify_all();
+                throw;
             }
         };
         QList<QFuture<void>> workers;

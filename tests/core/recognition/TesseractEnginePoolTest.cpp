@@ -27,6 +27,7 @@ struct CoresCase
     int cores;
     int perPass; // of the primary languages where they read every line
     int latinPerPass; // of English where it reads the Latin lines
+    int primaryBesideLatin; // of the primary languages beside those
 };
 
 class PrimaryEnginesPerPass : public testing::TestWithParam<CoresCase>
@@ -37,11 +38,14 @@ TEST_P(PrimaryEnginesPerPass, SharesTheCoresBetweenThePassesWithinTheMemoryCap)
 {
     EXPECT_EQ(TesseractEnginePool::primaryEnginesPerPass(GetParam().cores), GetParam().perPass);
     EXPECT_EQ(TesseractEnginePool::latinEnginesPerPass(GetParam().cores), GetParam().latinPerPass);
+    EXPECT_EQ(
+        TesseractEnginePool::primaryEnginesBesideLatin(GetParam().cores), GetParam().primaryBesideLatin);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cores, PrimaryEnginesPerPass,
-    testing::Values(CoresCase { 1, 1, 1 }, CoresCase { 2, 1, 1 }, CoresCase { 3, 1, 1 },
-        CoresCase { 4, 2, 2 }, CoresCase { 6, 2, 3 }, CoresCase { 8, 2, 3 }, CoresCase { 64, 2, 3 }),
+    testing::Values(CoresCase { 1, 1, 1, 1 }, CoresCase { 2, 1, 1, 1 }, CoresCase { 3, 1, 1, 1 },
+        CoresCase { 4, 2, 2, 1 }, CoresCase { 6, 2, 3, 1 }, CoresCase { 7, 2, 3, 1 },
+        CoresCase { 8, 2, 3, 2 }, CoresCase { 64, 2, 3, 2 }),
     [](const testing::TestParamInfo<CoresCase> &info) { return std::to_string(info.param.cores) + "Cores"; });
 
 TEST(PrimaryEnginesPerPass, NeverLoadMoreThanTheCapOverBothPasses)
@@ -54,6 +58,8 @@ TEST(PrimaryEnginesPerPass, NeverLoadMoreThanTheCapOverBothPasses)
         EXPECT_GE(TesseractEnginePool::latinEnginesPerPass(cores), 1);
         EXPECT_LE(2 * TesseractEnginePool::latinEnginesPerPass(cores),
             std::max(2, TesseractEnginePool::kMaxLatinEngines));
+        EXPECT_LE(2 * TesseractEnginePool::primaryEnginesBesideLatin(cores),
+            std::max(2, TesseractEnginePool::kMaxPrimaryEngines));
     }
 }
 
@@ -196,6 +202,37 @@ TEST_F(EngineReuse, AnAskThatMustNotWaitGetsNothingWhileEveryEngineIsOnLoan)
     const auto none = m_pool->tryAcquire(missing);
     ASSERT_TRUE(none.has_value());
     EXPECT_FALSE(*none);
+}
+
+// A further engine of a kind costs tens of megabytes: it loads for whoever waits, never for an ask that
+// would otherwise read on with its own engine.
+TEST_F(EngineReuse, OnlyAWaitingAskLoadsAFurtherEngineOfAKind)
+{
+    const TesseractEnginePool::Kind two { "kor", false, 2 };
+    auto first = m_pool->tryAcquire(two);
+    ASSERT_TRUE(first.has_value());
+    ASSERT_TRUE(*first);
+    EXPECT_FALSE(m_pool->tryAcquire(two).has_value());
+    EXPECT_EQ(m_pool->loaded(two), 1);
+
+    const auto second = m_pool->acquire(two);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(m_pool->loaded(two), 2);
+    EXPECT_EQ(TesseractEnginePool::loadsInProcess() - m_loadsBefore, 2u);
+}
+
+// An engine still loading in the background is no idle engine: the ask gets nothing rather than a
+// second engine.
+TEST_F(EngineReuse, AnAskThatMustNotWaitGetsNothingWhileTheOnlyEngineLoads)
+{
+    const TesseractEnginePool::Kind two { "kor", false, 2 };
+    m_pool->preload(two, 1);
+    const auto asked = m_pool->tryAcquire(two);
+    if (asked) {
+        // The background load had already ended: the ask got that engine.
+        EXPECT_TRUE(*asked);
+    }
+    EXPECT_EQ(m_pool->loaded(two), 1);
 }
 
 // Engines loaded ahead, while a page is prepared, are the ones later asks find: no ask loads another.

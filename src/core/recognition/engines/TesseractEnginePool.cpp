@@ -117,6 +117,11 @@ int TesseractEnginePool::latinEnginesPerPass(int cores)
     return std::max(1, std::min(cores, kMaxLatinEngines) / 2);
 }
 
+int TesseractEnginePool::primaryEnginesBesideLatin(int cores)
+{
+    return cores >= kMaxLatinEngines + 2 ? 2 : 1;
+}
+
 TesseractEnginePool::TesseractEnginePool(std::string dataPath)
     : m_dataPath(std::move(dataPath))
 { }
@@ -169,7 +174,7 @@ std::optional<TesseractEnginePool::Lease> TesseractEnginePool::tryAcquire(const 
 {
     std::unique_lock lock(m_mutex);
     Engines &engines = m_kinds[kind];
-    if (!canLend(kind, engines))
+    if (!engines.failed && engines.idle.empty() && engines.count > 0)
         return std::nullopt;
     return lend(kind, engines, lock);
 }

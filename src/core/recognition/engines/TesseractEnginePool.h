@@ -56,7 +56,7 @@ public:
         std::unique_ptr<Engine> m_engine;
     };
 
-    // Engines of the primary languages that may be loaded at once, over both passes. Each holds some 60 MB
+    // Engines of the primary languages that may be loaded at once, over both passes. Each holds some 47 MB
     // (Simplified Chinese with English), whatever the image: the cap, not the cores, bounds the road's
     // memory on large machines.
     static constexpr int kMaxPrimaryEngines = 4;
@@ -68,16 +68,19 @@ public:
     // cores: the cores shared between the passes, within kMaxPrimaryEngines, and at least one.
     static int primaryEnginesPerPass(int cores);
     // English engines that may be loaded at once, over both passes, where Latin lines are read apart
-    // from the primary languages. Each holds some 13 MB, and some 30 MB more once it has read a line
+    // from the primary languages. Each holds some 8 MB, and some 30 MB more once it has read a line
     // across a 4K screen (the primary languages' several times that): two more engines would cut a
     // little time and hold some 35 MB more.
     static constexpr int kMaxLatinEngines = 6;
     // How many English engines each of the two concurrent passes reads with on that many cores: the
     // cores shared between the passes, within kMaxLatinEngines, and at least one.
     static int latinEnginesPerPass(int cores);
-    // Engines of the primary languages beside them, per pass: they read only the regions English leaves
-    // to them, few on most screenshots.
-    static constexpr int kPrimaryEnginesBesideLatin = 1;
+    // How many engines of the primary languages each pass may read with beside its English engines, on
+    // that many cores. They read only the regions English leaves to them, few on most screenshots, but
+    // on a screen of keys and tokens those hold a pass up after English is done. A second engine, on a
+    // machine with a core for each English engine and two more, loads only then; it holds some 10 MB,
+    // and some 40 MB more once it has read.
+    static int primaryEnginesBesideLatin(int cores);
 
     explicit TesseractEnginePool(std::string dataPath);
     ~TesseractEnginePool();
@@ -88,8 +91,9 @@ public:
     // An engine of that kind, or an empty lease when its language data cannot be loaded. Never call it
     // while holding a lease of the same kind.
     Lease acquire(const Kind &kind);
-    // An idle engine of that kind, or one loaded now while fewer than the kind's limit exist; nothing
-    // when all of them are on loan. An empty lease when its language data cannot be loaded.
+    // An idle engine of that kind, or, while the kind has none, one loaded now; nothing when every engine
+    // of it is on loan or still loading. It never loads a further one: those, up to the kind's limit,
+    // load only for whoever waits. An empty lease when its language data cannot be loaded.
     std::optional<Lease> tryAcquire(const Kind &kind);
     // Starts loading engines of that kind in the background until `count` of them (within the kind's
     // limit) are loaded or loading, and returns at once: whoever acquires one later finds it idle or

@@ -84,7 +84,7 @@ TesseractLineReader::PassEngines TesseractLineReader::enginesPerPass(int cores) 
         return PassEngines { perPass, perPass };
     }
     return PassEngines { TesseractEnginePool::latinEnginesPerPass(cores),
-        TesseractEnginePool::kPrimaryEnginesBesideLatin };
+        TesseractEnginePool::primaryEnginesBesideLatin(cores) };
 }
 
 TesseractLineReader::Lease TesseractLineReader::lineEngine(
@@ -122,29 +122,27 @@ void TesseractLineReader::preloadPassEngines(bool languageCorrection, const Pass
     const int limit = readsLatinApart() ? engines.lines : engines.primary;
     m_pool.preload(TesseractEnginePool::Kind { m_latin, languageCorrection, limit }, engines.lines);
     // Nearly every screenshot has a region English leaves to the primary languages, and their engine,
-    // the slowest to load, would otherwise start loading only when the first such region is read.
+    // the slowest to load, would otherwise start loading only when the first such region is read. A
+    // further one loads only where regions still wait for it once English is done.
     if (readsLatinApart())
-        m_pool.preload(
-            TesseractEnginePool::Kind { m_primary, languageCorrection, engines.primary }, engines.primary);
+        m_pool.preload(TesseractEnginePool::Kind { m_primary, languageCorrection, engines.primary }, 1);
 }
 
 void TesseractLineReader::warmUp(const PassEngines &engines)
 {
     if (!canRead())
         return;
-    // Every engine of the kinds each pass reads with, loading side by side and kept on loan until all
-    // have loaded, so that each loads its own and none is lent twice. Engines of other languages load
-    // only where a line asks for them.
+    // Every engine each pass starts reading with, loading side by side and kept on loan until all have
+    // loaded, so that each loads its own and none is lent twice. Engines of other languages, and a
+    // further engine of the primary languages, load only where an image asks for them.
     std::vector<std::future<Lease>> loading;
     for (const bool languageCorrection : { false, true }) {
         for (int i = 0; i < engines.lines; ++i)
             loading.push_back(std::async(
                 std::launch::async, [=, this] { return lineEngine(languageCorrection, engines); }));
-        if (readsLatinApart()) {
-            for (int i = 0; i < engines.primary; ++i)
-                loading.push_back(std::async(std::launch::async,
-                    [=, this] { return primaryEngine(languageCorrection, engines.primary); }));
-        }
+        if (readsLatinApart())
+            loading.push_back(std::async(std::launch::async,
+                [=, this] { return primaryEngine(languageCorrection, engines.primary); }));
     }
     std::vector<Lease> loaded;
     for (auto &lease : loading)

@@ -38,7 +38,8 @@ public:
     // An engine of the primary languages (Simplified Chinese with English, else the first installed),
     // of which at most `limit` exist at once; an empty lease when their data cannot be loaded.
     Lease primaryEngine(bool languageCorrection, int limit);
-    // The same without waiting: nothing while all of them are on loan.
+    // The same without waiting: nothing while every one loaded is on loan or still loading. Only the
+    // first is ever loaded for it.
     std::optional<Lease> tryPrimaryEngine(bool languageCorrection, int limit);
     // Whether Latin lines have engines of their own (English alone), apart from the primary languages'.
     bool readsLatinApart() const { return m_latin != m_primary; }
