@@ -287,3 +287,28 @@ TEST(InkFringe, GrowsALineOverItsFaintEdgeColumnsButNoFurther)
 }
 
 } // namespace
+
+// The ink map joins the areas of a tall image strip by strip: an area that runs through every strip is
+// still one area. A thin stripe is a background only as a whole, so torn apart at a strip's border its
+// pieces would read as ink.
+TEST(InkMap, AnAreaRunningThroughTheWholeImageIsOneArea)
+{
+    constexpr int kHeight = 2048;
+    QImage image(64, kHeight, QImage::Format_Grayscale8);
+    image.fill(255);
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 10; x < 15; ++x)
+            image.setPixel(x, y, qRgb(128, 128, 128));
+    }
+    // A stripe as thin but too short to be a background is ink: the long one is not for its length.
+    for (int y = 100; y < 200; ++y) {
+        for (int x = 40; x < 45; ++x)
+            image.setPixel(x, y, qRgb(128, 128, 128));
+    }
+    const TextLineFinder::InkMap ink(image);
+    for (const int y : { 0, kHeight / 8, kHeight / 4, kHeight / 3, kHeight / 2, kHeight - 1 }) {
+        SCOPED_TRACE(y);
+        EXPECT_FALSE(ink.isInk(12, y));
+    }
+    EXPECT_TRUE(ink.isInk(42, 150));
+}

@@ -2,6 +2,12 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
+#include <mutex>
+#include <utility>
+
+#include <QThread>
+#include <QtConcurrent>
 
 namespace TextLineFinder {
 namespace {
@@ -17,14 +23,38 @@ constexpr int kSolidSide = 16;
 // How far, in pixels, a shape's anti-aliased rim reaches from the backgrounds it blends.
 constexpr int kRimReach = 2;
 
-// Union-find over pixel indices, for the areas of one level.
+// A strip of rows at least this tall is worth a thread of its own.
+constexpr int kMinStripRows = 64;
+
+// Runs `work(top, bottom)` over consecutive strips of the rows [0, height), side by side on as many
+// threads as the machine has (one strip on small images), and returns once every strip is done.
+void forEachStrip(int height, const std::function<void(int top, int bottom)> &work)
+{
+    const int count = std::clamp(height / kMinStripRows, 1, std::max(1, QThread::idealThreadCount()));
+    if (count == 1) {
+        work(0, height);
+        return;
+    }
+    std::vector<std::pair<int, int>> strips;
+    for (int k = 0; k < count; ++k)
+        strips.emplace_back(int(qint64(height) * k / count), int(qint64(height) * (k + 1) / count));
+    QtConcurrent::blockingMap(
+        strips, [&](const std::pair<int, int> &strip) { work(strip.first, strip.second); });
+}
+
+// Union-find over pixel indices, for the areas of one level. A link always points from the larger index
+// to the smaller, so every area's root is its smallest index in whatever order its pixels are joined.
 class Areas
 {
 public:
     explicit Areas(std::size_t count)
         : m_parent(count)
+    { }
+
+    // Makes each pixel of [begin, end) an area of its own.
+    void separate(std::size_t begin, std::size_t end)
     {
-        for (std::size_t i = 0; i < count; ++i)
+        for (std::size_t i = begin; i < end; ++i)
             m_parent[i] = std::uint32_t(i);
     }
 
@@ -74,19 +104,35 @@ InkMap::InkMap(const QImage &image)
         return;
     const std::size_t count = std::size_t(w) * std::size_t(h);
 
-    // Areas of one level: neighbours that differ by at most kAreaStep belong together.
+    // Areas of one level: neighbours that differ by at most kAreaStep belong together. Each strip of rows
+    // is joined on a thread of its own, touching only its own pixels; then the strips are joined across
+    // their borders.
     Areas areas(count);
-    for (int y = 0; y < h; ++y) {
-        const uchar *line = gray.constScanLine(y);
-        const uchar *above = y > 0 ? gray.constScanLine(y - 1) : nullptr;
-        for (int x = 0; x < w; ++x) {
-            const auto i = std::uint32_t(std::size_t(y) * std::size_t(w) + std::size_t(x));
-            if (x > 0 && std::abs(int(line[x]) - int(line[x - 1])) <= kAreaStep)
-                areas.join(i, i - 1);
-            if (above && std::abs(int(line[x]) - int(above[x])) <= kAreaStep)
-                areas.join(i, i - std::uint32_t(w));
+    const auto joinRows = [&](int top, int bottom, bool toRowAbove) {
+        for (int y = top; y < bottom; ++y) {
+            const uchar *line = gray.constScanLine(y);
+            const uchar *above = y > top || toRowAbove ? gray.constScanLine(y - 1) : nullptr;
+            for (int x = 0; x < w; ++x) {
+                const auto i = std::uint32_t(std::size_t(y) * std::size_t(w) + std::size_t(x));
+                if (x > 0 && !toRowAbove && std::abs(int(line[x]) - int(line[x - 1])) <= kAreaStep)
+                    areas.join(i, i - 1);
+                if (above && std::abs(int(line[x]) - int(above[x])) <= kAreaStep)
+                    areas.join(i, i - std::uint32_t(w));
+            }
         }
-    }
+    };
+    std::vector<int> borders; // the first row of every strip but the first
+    std::mutex bordersMutex;
+    forEachStrip(h, [&](int top, int bottom) {
+        areas.separate(std::size_t(top) * std::size_t(w), std::size_t(bottom) * std::size_t(w));
+        joinRows(top, bottom, false);
+        if (top > 0) {
+            std::lock_guard lock(bordersMutex);
+            borders.push_back(top);
+        }
+    });
+    for (const int top : borders)
+        joinRows(top, top + 1, true);
     // Number the areas, measure them, and keep one flag per pixel: on a background or not.
     struct Extent
     {
@@ -127,8 +173,10 @@ InkMap::InkMap(const QImage &image)
                 && std::min(boxWidth, boxHeight) >= kSolidSide);
     }
     std::vector<std::uint8_t> onBackground(count);
-    for (std::size_t i = 0; i < count; ++i)
-        onBackground[i] = isBackground[label[i]] ? 1 : 0;
+    forEachStrip(h, [&](int top, int bottom) {
+        for (std::size_t i = std::size_t(top) * std::size_t(w); i < std::size_t(bottom) * std::size_t(w); ++i)
+            onBackground[i] = isBackground[label[i]] ? 1 : 0;
+    });
     std::vector<std::uint32_t>().swap(label);
 
     // A pixel outside the backgrounds is ink when it differs from the nearest background in its row.
