@@ -207,10 +207,10 @@ public:
             // The primary languages' engine is the slowest to read with, one per pass while English reads:
             // it never idles while a region waits for it, and no English engine idles while it is busy.
             // A worker reads the next region in English while the engine reads, and takes a waiting
-            // region first whenever it is free. A lease is only ever waited for once no region is left
-            // to read in English, and only then does a further engine of the primary languages load,
-            // for the regions still waiting. A worker never waits for one of the same kind as its own,
-            // so workers cannot wait for each other in a circle.
+            // region first whenever it is free. A region that has to wait starts a further engine of the
+            // primary languages loading, where the pass may have one. A lease is only ever waited for
+            // once no region is left to read in English, and a worker never waits for one of the same
+            // kind as its own, so workers cannot wait for each other in a circle.
             while (!failed && !stopped) {
                 // A run whose result nobody wants any more reads no further line.
                 if (stopRequested && stopRequested()) {
@@ -245,6 +245,9 @@ public:
                             std::lock_guard lock(waitingMutex);
                             waiting.push_back(std::move(read));
                         }
+                        // The engine cannot keep up: a further one, where the pass may have one, loads
+                        // beside the readers.
+                        m_reader.preloadPrimaryEngines(languageCorrection, engines.primary);
                         waitingChanged.notify_one();
                     }
                     if (++readInEnglish == order.size())
@@ -254,8 +257,8 @@ public:
                 std::optional<Rereading> last = takeWaiting();
                 if (!last) {
                     // The key rows join the queue only once the last region has been read in English. A
-                    // worker stays for them, so that a further engine can read some, rather than leave
-                    // them all to the worker that read that region.
+                    // worker stays for them, so that a further engine of the primary languages reads
+                    // some, rather than leave them all to the worker that read that region.
                     std::unique_lock lock(waitingMutex);
                     if (keyRowsSettled && waiting.empty())
                         break;

@@ -77,9 +77,9 @@ public:
     static int latinEnginesPerPass(int cores);
     // How many engines of the primary languages each pass may read with beside its English engines, on
     // that many cores. They read only the regions English leaves to them, few on most screenshots, but
-    // on a screen of keys and tokens those hold a pass up after English is done. A second engine, on a
-    // machine with a core for each English engine and two more, loads only then; it holds some 10 MB,
-    // and some 40 MB more once it has read.
+    // on a screen of keys and tokens those hold a pass up long after English is done. A second engine,
+    // on a machine with a core for each English engine and two more, loads only once a region has had
+    // to wait for the first; it holds some 10 MB, and some 40 MB more once it has read.
     static int primaryEnginesBesideLatin(int cores);
 
     explicit TesseractEnginePool(std::string dataPath);

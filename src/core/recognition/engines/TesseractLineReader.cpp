@@ -100,6 +100,11 @@ TesseractLineReader::Lease TesseractLineReader::primaryEngine(bool languageCorre
     return m_pool.acquire(TesseractEnginePool::Kind { m_primary, languageCorrection, limit });
 }
 
+void TesseractLineReader::preloadPrimaryEngines(bool languageCorrection, int count)
+{
+    m_pool.preload(TesseractEnginePool::Kind { m_primary, languageCorrection, count }, count);
+}
+
 std::optional<TesseractLineReader::Lease> TesseractLineReader::tryPrimaryEngine(
     bool languageCorrection, int limit)
 {
@@ -123,7 +128,7 @@ void TesseractLineReader::preloadPassEngines(bool languageCorrection, const Pass
     m_pool.preload(TesseractEnginePool::Kind { m_latin, languageCorrection, limit }, engines.lines);
     // Nearly every screenshot has a region English leaves to the primary languages, and their engine,
     // the slowest to load, would otherwise start loading only when the first such region is read. A
-    // further one loads only where regions still wait for it once English is done.
+    // further one loads only where a region has to wait for the first (preloadPrimaryEngines).
     if (readsLatinApart())
         m_pool.preload(TesseractEnginePool::Kind { m_primary, languageCorrection, engines.primary }, 1);
 }

@@ -41,6 +41,9 @@ public:
     // The same without waiting: nothing while every one loaded is on loan or still loading. Only the
     // first is ever loaded for it.
     std::optional<Lease> tryPrimaryEngine(bool languageCorrection, int limit);
+    // Starts loading in the background engines of the primary languages until `count` of them are
+    // loaded or loading, and returns at once.
+    void preloadPrimaryEngines(bool languageCorrection, int count);
     // Whether Latin lines have engines of their own (English alone), apart from the primary languages'.
     bool readsLatinApart() const { return m_latin != m_primary; }
 
