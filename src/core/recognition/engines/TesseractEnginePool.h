@@ -79,7 +79,7 @@ public:
     // that many cores. They read only the regions English leaves to them, few on most screenshots, but
     // on a screen of keys and tokens those hold a pass up long after English is done. A second engine,
     // on a machine with a core for each English engine and two more, loads only once a region has had
-    // to wait for the first; it holds some 10 MB, and some 40 MB more once it has read.
+    // to wait for the first, and then holds as much as the first.
     static int primaryEnginesBesideLatin(int cores);
 
     explicit TesseractEnginePool(std::string dataPath);
