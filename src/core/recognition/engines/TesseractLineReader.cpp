@@ -130,7 +130,7 @@ void TesseractLineReader::preloadPassEngines(bool languageCorrection, const Pass
     // the slowest to load, would otherwise start loading only when the first such region is read. A
     // further one loads only where a region has to wait for the first (preloadPrimaryEngines).
     if (readsLatinApart())
-        m_pool.preload(TesseractEnginePool::Kind { m_primary, languageCorrection, engines.primary }, 1);
+        preloadPrimaryEngines(languageCorrection, 1);
 }
 
 void TesseractLineReader::warmUp(const PassEngines &engines)

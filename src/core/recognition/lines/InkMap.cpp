@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
-#include <mutex>
-#include <utility>
 
 #include <QThread>
 #include <QtConcurrent>
@@ -26,20 +24,29 @@ constexpr int kRimReach = 2;
 // A strip of rows at least this tall is worth a thread of its own.
 constexpr int kMinStripRows = 64;
 
-// Runs `work(top, bottom)` over consecutive strips of the rows [0, height), side by side on as many
-// threads as the machine has (one strip on small images), and returns once every strip is done.
-void forEachStrip(int height, const std::function<void(int top, int bottom)> &work)
+// Consecutive strips of the rows [0, height), one for each thread the machine has (one on small images).
+struct Strip
+{
+    int top;
+    int bottom;
+};
+std::vector<Strip> stripsOf(int height)
 {
     const int count = std::clamp(height / kMinStripRows, 1, std::max(1, QThread::idealThreadCount()));
-    if (count == 1) {
-        work(0, height);
+    std::vector<Strip> strips;
+    for (int k = 0; k < count; ++k)
+        strips.push_back({ int(qint64(height) * k / count), int(qint64(height) * (k + 1) / count) });
+    return strips;
+}
+
+// Runs `work(top, bottom)` over the strips side by side, and returns once every strip is done.
+void forEachStrip(const std::vector<Strip> &strips, const std::function<void(int top, int bottom)> &work)
+{
+    if (strips.size() == 1) {
+        work(strips.front().top, strips.front().bottom);
         return;
     }
-    std::vector<std::pair<int, int>> strips;
-    for (int k = 0; k < count; ++k)
-        strips.emplace_back(int(qint64(height) * k / count), int(qint64(height) * (k + 1) / count));
-    QtConcurrent::blockingMap(
-        strips, [&](const std::pair<int, int> &strip) { work(strip.first, strip.second); });
+    QtConcurrent::blockingMap(strips, [&](const Strip &strip) { work(strip.top, strip.bottom); });
 }
 
 // Union-find over pixel indices, for the areas of one level. A link always points from the larger index
@@ -121,18 +128,13 @@ InkMap::InkMap(const QImage &image)
             }
         }
     };
-    std::vector<int> borders; // the first row of every strip but the first
-    std::mutex bordersMutex;
-    forEachStrip(h, [&](int top, int bottom) {
+    const std::vector<Strip> strips = stripsOf(h);
+    forEachStrip(strips, [&](int top, int bottom) {
         areas.separate(std::size_t(top) * std::size_t(w), std::size_t(bottom) * std::size_t(w));
         joinRows(top, bottom, false);
-        if (top > 0) {
-            std::lock_guard lock(bordersMutex);
-            borders.push_back(top);
-        }
     });
-    for (const int top : borders)
-        joinRows(top, top + 1, true);
+    for (std::size_t k = 1; k < strips.size(); ++k)
+        joinRows(strips[k].top, strips[k].top + 1, true);
     // Number the areas, measure them, and keep one flag per pixel: on a background or not.
     struct Extent
     {
@@ -173,7 +175,7 @@ InkMap::InkMap(const QImage &image)
                 && std::min(boxWidth, boxHeight) >= kSolidSide);
     }
     std::vector<std::uint8_t> onBackground(count);
-    forEachStrip(h, [&](int top, int bottom) {
+    forEachStrip(strips, [&](int top, int bottom) {
         for (std::size_t i = std::size_t(top) * std::size_t(w); i < std::size_t(bottom) * std::size_t(w); ++i)
             onBackground[i] = isBackground[label[i]] ? 1 : 0;
     });
